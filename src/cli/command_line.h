@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovelka::cli {
+
+// What one call of tovelka-gen asks for.
+struct GenOptions {
+    bool Help = false;
+    bool Decode = false;
+    int Format = 0;                       // cfPronto unless --format says otherwise
+    bool FormatGiven = false;
+    std::optional<std::string> FromPath;  // "-" is standard input
+    std::optional<std::string> SettingsPath;
+    std::optional<std::string> BinaryPath;
+    std::optional<std::string> AsciiPath;
+    std::vector<std::string> Positional;  // rows, or code tokens with --decode
+};
+
+// A command line that cannot be understood; its message is printed with the usage hint.
+struct UsageError {
+    std::string Message;
+};
+
+// Throws UsageError.
+GenOptions ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const UsageText;
+
+}  // namespace tovelka::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "codegen/code_format.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tovelka {
+
+// Pronto layout: one RC5 half-bit in carrier periods of 37010 Hz.
+inline constexpr int HalfBitCycles = 33;
+inline constexpr int ProntoCarrierHz = 37010;
+inline constexpr int ProntoLeadOutFloor = HalfBitCycles;
+
+// Internal layout (IrDA transceiver): a mark half-bit is 64 mark words,
+// a space half-bit 66 units of 13.408 microseconds.
+inline constexpr int InternalMarkWordsPerHalfBit = 64;
+inline constexpr int InternalSpaceUnitsPerHalfBit = 66;
+inline constexpr double InternalTimeUnitMicroseconds = 13.408;
+inline constexpr int InternalLeadOutFloor = 66;
+
+// Largest values the encoder accepts.
+inline constexpr std::uint16_t MaxSystem = 31;
+inline constexpr std::uint16_t MaxCommand = 127;
+inline constexpr std::uint16_t MaxDelay = 5000;
+
+// A lead-out wider than its 16-bit field is written as this value, so every
+// token keeps its width.
+inline constexpr int SaturatedLeadOut = 0xFFFF;
+
+struct TRowCode {
+    std::string Code;   // hexadecimal tokens separated by single spaces
+    int PairCount = 0;  // burst pairs in Code (counted for any format)
+
+    friend bool operator==(const TRowCode&, const TRowCode&) = default;
+};
+
+// The lead-outs for a delay in milliseconds, floored and saturated as written.
+int ProntoLeadOut(std::uint16_t delayMs);
+int InternalLeadOut(std::uint16_t delayMs);
+
+// One RC5 frame followed by Delay milliseconds, as the burst pairs of the
+// chosen layout. Values out of range give an empty code and a count of 0.
+TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
+                      std::uint16_t delay);
+
+}  // namespace tovelka
