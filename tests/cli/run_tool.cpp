@@ -1,0 +1,67 @@
+#include "run_tool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tovelka::testing {
+namespace {
+
+std::string TempPath() {
+    char pattern[] = "/tmp/tovelka-gen-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    return pattern;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::string& input) {
+    // Files instead of pipes: no deadlock however much the tool prints.
+    const std::string inPath = TempPath(), outPath = TempPath(), errPath = TempPath();
+    std::ofstream(inPath, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argvStrings{TOVELKA_GEN_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start tovelka-gen");
+
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ToolRun run;
+    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = Slurp(outPath);
+    run.Err = Slurp(errPath);
+    for (const std::string& p : {inPath, outPath, errPath}) std::remove(p.c_str());
+    return run;
+}
+
+}  // namespace tovelka::testing
