@@ -37,28 +37,34 @@ std::vector<TCodeRow> ConvertRows(std::span<const TRowTexts> rows) {
 }
 
 TCodeLine BuildCodeLine(int format, std::span<const TCodeRow> rows) {
-    std::string body;
-    int total = 0;
-    for (const TCodeRow& row : rows) {
-        if (!row.Enabled) continue;
-        const TRowCode code = BuildRC5Code(static_cast<TCodeFormat>(format), row.Toggle, row.System, row.Command, row.Delay);
-        body += ' ';
-        body += code.Code;
-        total += code.PairCount;
+    TCodeLine result;
+    std::string& line = result.Line;
+    if (format == cfPronto) {
+        // The pair total is only known once the rows are written; a four-digit placeholder is
+        // patched afterwards (a total above FFFF, possible only from the command line, widens it).
+        line.reserve(ProntoHeaderPrefix.size() + 9 + rows.size() * 140);
+        line += ProntoHeaderPrefix;
+        line += "0000 0000";
+    } else if (format == cfInternal) {
+        line.reserve(InternalHeader.size() + rows.size() * 5376);
+        line += InternalHeader;
     }
 
-    TCodeLine result;
-    result.PairTotal = total;
-    if (format == cfPronto) {
-        result.Line.reserve(ProntoHeaderPrefix.size() + 9 + body.size());
-        result.Line += ProntoHeaderPrefix;
-        AppendHexWord(result.Line, static_cast<unsigned>(total));
-        result.Line += " 0000";
-    } else if (format == cfInternal) {
-        result.Line.reserve(InternalHeader.size() + body.size());
-        result.Line += InternalHeader;
+    for (const TCodeRow& row : rows) {
+        if (!row.Enabled) continue;
+        const std::size_t before = line.size();
+        result.PairTotal +=
+            AppendRC5Code(line, static_cast<TCodeFormat>(format), row.Toggle, row.System, row.Command, row.Delay);
+        // The space before the row's first token separates it from what comes before; a row
+        // without tokens still leaves that space.
+        if (line.size() == before) line += ' ';
     }
-    result.Line += body;
+
+    if (format == cfPronto) {
+        std::string total;
+        AppendHexWord(total, static_cast<unsigned>(result.PairTotal));
+        line.replace(ProntoHeaderPrefix.size(), 4, total);
+    }
     return result;
 }
 

@@ -3,7 +3,7 @@
 #include "codegen/hex.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace tovelka {
 namespace {
@@ -24,27 +24,30 @@ struct Burst {
     int spaceHalfBits;
 };
 
-// The Manchester symbols of the frame (true = mark), cut into burst pairs.
-// A 1 bit is space-mark, a 0 bit mark-space. The leading space of the start
-// bit is dropped and a trailing mark gets one space after it.
-std::vector<Burst> Bursts(unsigned frame) {
-    std::vector<bool> symbols;
-    symbols.reserve(2 * FrameBits + 1);
+struct BurstList {
+    std::array<Burst, FrameBits> items{};
+    int count = 0;
+};
+
+// The Manchester symbols of the frame (a 1 bit is space-mark, a 0 bit
+// mark-space), cut into burst pairs. The leading space of the start bit is
+// dropped and a trailing mark gets one space after it.
+BurstList Bursts(unsigned frame) {
+    std::array<bool, 2 * FrameBits + 1> symbols{};  // true = mark
+    int length = 0;
     for (int bit = FrameBits - 1; bit >= 0; --bit) {
         const bool one = (frame >> bit) & 1u;
-        symbols.push_back(!one);
-        symbols.push_back(one);
+        symbols[length++] = !one;
+        symbols[length++] = one;
     }
-    if (!symbols.front()) symbols.erase(symbols.begin());
-    if (symbols.back()) symbols.push_back(false);
+    int first = symbols[0] ? 0 : 1;
+    if (symbols[length - 1]) symbols[length++] = false;
 
-    std::vector<Burst> bursts;
-    std::size_t i = 0;
-    while (i < symbols.size()) {
-        Burst burst{0, 0};
-        for (; i < symbols.size() && symbols[i]; ++i) ++burst.markHalfBits;
-        for (; i < symbols.size() && !symbols[i]; ++i) ++burst.spaceHalfBits;
-        bursts.push_back(burst);
+    BurstList bursts;
+    for (int i = first; i < length;) {
+        Burst& burst = bursts.items[bursts.count++];
+        for (; i < length && symbols[i]; ++i) ++burst.markHalfBits;
+        for (; i < length && !symbols[i]; ++i) ++burst.spaceHalfBits;
     }
     return bursts;
 }
@@ -56,11 +59,21 @@ void AppendProntoPair(std::string& out, int mark, int space) {
     AppendHexWord(out, static_cast<unsigned>(space));
 }
 
+// " 01 00" as many times as the longest mark run needs, to append slices of.
+const std::string& MarkWords() {
+    static const std::string words = [] {
+        std::string text;
+        for (int i = 0; i < 2 * InternalMarkWordsPerHalfBit; ++i) text += " 01 00";
+        return text;
+    }();
+    return words;
+}
+
 void AppendInternalPair(std::string& out, int markHalfBits, int spaceWord) {
     // All mark words but the last are "01 00"; the last word of the mark run
     // is taken by the space word, low byte first.
-    const int markWords = InternalMarkWordsPerHalfBit * markHalfBits - 1;
-    for (int w = 0; w < markWords; ++w) out += " 01 00";
+    const std::size_t markWords = InternalMarkWordsPerHalfBit * markHalfBits - 1;
+    out.append(MarkWords(), 0, markWords * 6);
     out += ' ';
     AppendHexByte(out, static_cast<unsigned>(spaceWord) & 0xFFu);
     out += ' ';
@@ -85,20 +98,20 @@ int InternalLeadOut(std::uint16_t delayMs) {
     return static_cast<int>(std::clamp<long>(value, InternalLeadOutFloor, SaturatedLeadOut));
 }
 
-TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
-                      std::uint16_t delay) {
-    TRowCode result;
-    if (system > MaxSystem || command > MaxCommand || delay > MaxDelay) return result;
+bool IsInRange(std::uint16_t system, std::uint16_t command, std::uint16_t delay) {
+    return system <= MaxSystem && command <= MaxCommand && delay <= MaxDelay;
+}
 
-    const std::vector<Burst> bursts = Bursts(FrameWord(toggle, system, command));
-    result.PairCount = static_cast<int>(bursts.size());
-    if (!IsKnownFormat(format)) return result;
+int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
+                  std::uint16_t delay) {
+    if (!IsInRange(system, command, delay)) return 0;
 
-    std::string& out = result.Code;
-    out.reserve(format == cfPronto ? 140 : 5376);
-    for (std::size_t i = 0; i < bursts.size(); ++i) {
-        const bool last = i + 1 == bursts.size();
-        const Burst& b = bursts[i];
+    const BurstList bursts = Bursts(FrameWord(toggle, system, command));
+    if (!IsKnownFormat(format)) return bursts.count;
+
+    for (int i = 0; i < bursts.count; ++i) {
+        const bool last = i + 1 == bursts.count;
+        const Burst& b = bursts.items[i];
         if (format == cfPronto) {
             AppendProntoPair(out, b.markHalfBits * HalfBitCycles,
                              last ? ProntoLeadOut(delay) : b.spaceHalfBits * HalfBitCycles);
@@ -107,7 +120,14 @@ TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std
                                b.spaceHalfBits * (last ? InternalLeadOut(delay) : InternalSpaceUnitsPerHalfBit));
         }
     }
-    out.erase(0, 1);  // every token was written with a space in front
+    return bursts.count;
+}
+
+TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
+                      std::uint16_t delay) {
+    TRowCode result;
+    result.PairCount = AppendRC5Code(result.Code, format, toggle, system, command, delay);
+    if (!result.Code.empty()) result.Code.erase(0, 1);  // every token was written with a space in front
     return result;
 }
 

@@ -39,9 +39,16 @@ struct TRowCode {
 int ProntoLeadOut(std::uint16_t delayMs);
 int InternalLeadOut(std::uint16_t delayMs);
 
+bool IsInRange(std::uint16_t system, std::uint16_t command, std::uint16_t delay);
+
 // One RC5 frame followed by Delay milliseconds, as the burst pairs of the
 // chosen layout. Values out of range give an empty code and a count of 0.
 TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
                       std::uint16_t delay);
+
+// The same row code appended to out with one space before every token, so
+// rows join without copies. Returns the pair count.
+int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
+                  std::uint16_t delay);
 
 }  // namespace tovelka
