@@ -1,14 +1,17 @@
 #include "export/code_file_writers.h"
 
-#include "export/in_out_error.h"
+#include "export/code_bytes.h"
+#include "export/unbuffered_file.h"
 
 namespace tovelka {
 
-// Placeholder until the writers land.
-void WriteBinaryCodeFile(const std::vector<std::string>&, int, const std::string&) { throw EInOutError(1); }
-void WriteASCIICodeFile(const std::vector<std::string>&, const std::string&) { throw EInOutError(1); }
+// The bytes are worked out first (that cannot fail), then written one by one.
+void WriteBinaryCodeFile(const std::vector<std::string>& lines, int format, const std::string& path) {
+    WriteFileByteByByte(BinaryCodeBytes(lines, format), path);
+}
 
-EInOutError::EInOutError(int errorCode) : std::runtime_error(InOutErrorMessage(errorCode)), ErrorCode(errorCode) {}
-std::string InOutErrorMessage(int errorCode) { return "I/O error " + std::to_string(errorCode); }
+void WriteASCIICodeFile(const std::vector<std::string>& lines, const std::string& path) {
+    WriteFileByteByByte(ASCIICodeBytes(lines), path);
+}
 
 }  // namespace tovelka

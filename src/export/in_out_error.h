@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace tovelka {
 
@@ -11,10 +12,21 @@ class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(int errorCode);
 
+    // For an operating-system error that has no code of its own: its number
+    // would otherwise collide with the classic codes (EIO is 5, yet it is no
+    // "File access denied"), so the message is given with it.
+    EInOutError(int errorCode, const std::string& message);
+
     int ErrorCode;
 };
 
 // "File not found", "Invalid filename", ..., or "I/O error <code>".
 std::string InOutErrorMessage(int errorCode);
+
+// The error that a failed open, write or close reports for errno:
+// ENOENT, ENOTDIR -> 3; EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> 5;
+// EMFILE, ENFILE -> 4; ENOSPC, EDQUOT -> 101; anything else keeps the errno
+// value as its code, with the message "I/O error <errno>".
+EInOutError InOutErrorFromErrno(int errnoValue);
 
 }  // namespace tovelka

@@ -1,0 +1,199 @@
+#include "export/unbuffered_file.h"
+
+#include "export/in_out_error.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+namespace tovelka {
+namespace {
+
+using test_files::ReadFileBytes;
+using test_files::TempFolder;
+using test_files::WriteFileBytes;
+
+// The real system calls, with a write that can fail after a number of bytes
+// and a close that can fail after it has really closed (as on Linux). It
+// records what the writer did with the descriptor.
+class FaultyFileCalls final : public TFileCalls {
+public:
+    std::optional<int> WritesBeforeFailure;
+    int WriteErrno = EIO;
+    bool FailingWriteStoresNothing = false;  // returns 0 instead of -1
+    int InterruptedWrites = 0;               // EINTR before each of these many writes succeeds
+    std::optional<int> CloseErrno;
+
+    int OpenedFd = -1;
+    int ClosedFd = -1;
+    int CloseCount = 0;
+    int Writes = 0;
+    bool AllWritesOneByte = true;
+
+    int Open(const char* path, int flags, mode_t mode) override {
+        OpenedFd = ::open(path, flags, mode);
+        return OpenedFd;
+    }
+
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        AllWritesOneByte = AllWritesOneByte && size == 1;
+        if (interruptsLeft_ > 0) {
+            --interruptsLeft_;
+            errno = EINTR;
+            return -1;
+        }
+        interruptsLeft_ = InterruptedWrites;
+        if (WritesBeforeFailure && Writes == *WritesBeforeFailure) {
+            if (FailingWriteStoresNothing) return 0;
+            errno = WriteErrno;
+            return -1;
+        }
+        ++Writes;
+        return ::write(fd, data, size);
+    }
+
+    int Close(int fd) override {
+        ++CloseCount;
+        ClosedFd = fd;
+        const int result = ::close(fd);
+        EXPECT_EQ(result, 0);
+        if (CloseErrno) {
+            errno = *CloseErrno;
+            return -1;
+        }
+        return result;
+    }
+
+private:
+    int interruptsLeft_ = 0;
+};
+
+std::optional<EInOutError> FailureOf(std::string_view bytes, const std::string& path, FaultyFileCalls& calls) {
+    try {
+        WriteFileByteByByte(bytes, path, calls);
+    } catch (const EInOutError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+void ExpectClosedOnce(const FaultyFileCalls& calls) {
+    EXPECT_GE(calls.OpenedFd, 0);
+    EXPECT_EQ(calls.CloseCount, 1);
+    EXPECT_EQ(calls.ClosedFd, calls.OpenedFd);
+}
+
+TEST(WriteFileByteByByte, WritesEachByteOnItsOwnAndCloses) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    const std::string bytes("\x00\x21\x03\x9D\n", 5);
+    WriteFileByteByByte(bytes, folder.File("code"), calls);
+    EXPECT_EQ(calls.Writes, 5);
+    EXPECT_TRUE(calls.AllWritesOneByte);
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), bytes);
+}
+
+TEST(WriteFileByteByByte, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
+    TempFolder folder;
+    const std::string path = folder.File("code");
+    WriteFileBytes(path, "former content");
+    FaultyFileCalls calls;
+    calls.WritesBeforeFailure = 3;
+    calls.WriteErrno = ENOSPC;
+
+    // A Pronto token cut after its first byte.
+    const auto error = FailureOf(std::string("\x00\x21\x03\x9D", 4), path, calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 101);
+    EXPECT_STREQ(error->what(), "Disk full");
+    EXPECT_EQ(calls.Writes, 3);
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(path), std::string("\x00\x21\x03", 3));
+}
+
+TEST(WriteFileByteByByte, AWriteThatStoresNothingIsDiskFull) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    calls.WritesBeforeFailure = 1;
+    calls.FailingWriteStoresNothing = true;
+    const auto error = FailureOf("AB", folder.File("code"), calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 101);
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "A");
+}
+
+TEST(WriteFileByteByByte, AnotherWriteErrorKeepsItsNumber) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    calls.WritesBeforeFailure = 0;
+    calls.WriteErrno = EIO;
+    const auto error = FailureOf("AB", folder.File("code"), calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, EIO);
+    EXPECT_EQ(error->what(), "I/O error " + std::to_string(EIO));
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "");
+}
+
+TEST(WriteFileByteByByte, AnInterruptedWriteIsRepeated) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    calls.InterruptedWrites = 2;
+    WriteFileByteByByte("ABC", folder.File("code"), calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "ABC");
+}
+
+TEST(WriteFileByteByByte, AFailingCloseIsReported) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    calls.CloseErrno = EIO;
+    const auto error = FailureOf("AB", folder.File("code"), calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, EIO);
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "AB");
+}
+
+TEST(WriteFileByteByByte, TheCloseErrorWinsOverAWriteError) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    calls.WritesBeforeFailure = 1;
+    calls.WriteErrno = EIO;
+    calls.CloseErrno = EDQUOT;
+    const auto error = FailureOf("AB", folder.File("code"), calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 101);
+    EXPECT_STREQ(error->what(), "Disk full");
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "A");
+}
+
+TEST(WriteFileByteByByte, AFailedCreationClosesNothing) {
+    TempFolder folder;
+    FaultyFileCalls calls;
+    const auto error = FailureOf("AB", folder.File("missing/code"), calls);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 3);
+    EXPECT_EQ(calls.Writes, 0);
+    EXPECT_EQ(calls.CloseCount, 0);
+}
+
+TEST(WriteFileByteByByte, CreatesTheFileWithTheUsualPermissions) {
+    TempFolder folder;
+    const mode_t previous = ::umask(022);
+    WriteFileByteByByte("A", folder.File("code"));
+    ::umask(previous);
+    const auto permissions = std::filesystem::status(folder.File("code")).permissions();
+    EXPECT_EQ(permissions, std::filesystem::perms(0644));
+}
+
+}  // namespace
+}  // namespace tovelka
