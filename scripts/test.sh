@@ -7,3 +7,5 @@ scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVELKA_SANITIZE=ON -DTOVELKA_BUILD_BENCH=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure --timeout 600
+# Every fuzz target for a short, bounded time on top of the tests.
+scripts/fuzz.sh 20
