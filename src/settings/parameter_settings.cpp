@@ -1,12 +1,14 @@
 #include "settings/parameter_settings.h"
 
+#include "settings/parameter_controls.h"
+#include "settings/settings_store.h"
+
 namespace tovelka {
 
-// Placeholder until the settings store lands: the window's initial values.
-TParameterSettings LoadParameterSettings(const std::string&) {
-    TParameterSettings settings;
-    settings.Rows.assign(RowCount, TRowTexts{false, false, "0", "0", "0025"});
-    return settings;
+TParameterSettings LoadParameterSettings(const std::string& iniPath) {
+    const TParameterControls controls;
+    LoadSettings(controls.Controls(), iniPath);
+    return TParameterSettings{controls.FormatIndex(), controls.Rows()};
 }
 
 }  // namespace tovelka
