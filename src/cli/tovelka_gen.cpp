@@ -26,10 +26,15 @@ struct ReadError {
     std::string Message;
 };
 
-std::string ReadWholeText(const std::string& path, std::istream& in) {
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});
+std::ifstream OpenForReading(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ReadError{"cannot read '" + path + "': " + std::strerror(errno)};
+    return file;
+}
+
+std::string ReadWholeText(const std::string& path, std::istream& in) {
+    if (path == "-") return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ifstream file = OpenForReading(path);
     std::ostringstream text;
     text << file.rdbuf();
     if (file.bad()) throw ReadError{"cannot read '" + path + "'"};
@@ -62,6 +67,9 @@ int Generate(const GenOptions& options, std::ostream& out, std::ostream& err) {
     int format = options.Format;
     std::vector<TRowTexts> texts;
     if (options.SettingsPath) {
+        // The window starts from its initial values without a settings file; here a
+        // missing file is far more likely a mistyped name, so say so.
+        OpenForReading(*options.SettingsPath);
         TParameterSettings settings = LoadParameterSettings(*options.SettingsPath);
         format = settings.FormatIndex;
         texts = std::move(settings.Rows);

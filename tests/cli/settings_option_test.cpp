@@ -40,12 +40,14 @@ TEST(TovelkaGenSettings, TakesTheInitialValuesWhereTheFileSaysNothing) {
     EXPECT_EQ(run.Out, rows.Out);
 }
 
-TEST(TovelkaGenSettings, GivesTheHeaderAloneForAMissingFile) {
+TEST(TovelkaGenSettings, ReportsAMissingFile) {
     const TTempFolder folder;
     const ToolRun run = RunTovelkaGenProcess({"--settings", folder.File("TOVELKA.INI")});
-    const ToolRun rows = RunTovelkaGenProcess({});
-    ASSERT_EQ(run.ExitStatus, 0) << run.Err;
-    EXPECT_EQ(run.Out, rows.Out);
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("cannot read '" + folder.File("TOVELKA.INI") + "': No such file or directory"),
+              std::string::npos)
+        << run.Err;
 }
 
 TEST(TovelkaGenSettings, ReportsATextThatIsNotANumberAsForRowsOnTheCommandLine) {
