@@ -1,32 +1,13 @@
 #include "settings/parameter_controls.h"
 
 #include "settings/settings_store.h"
+#include "settings/window_components.h"
 
 #include <string>
 #include <string_view>
 
 namespace tovelka {
 namespace {
-
-// The parameter controls in the order in which the window holds them, its
-// labels, buttons, code memo and save dialog left out. The combo boxes of
-// rows 1 and 5 stand further down than those of the other rows.
-constexpr std::string_view WindowOrder[] = {
-    "chkToggle1",  "mskDelay1",                                   //
-    "cbSystem2",   "cbCommand2",  "chkToggle2",  "mskDelay2",     //
-    "cbSystem3",   "cbCommand3",  "chkToggle3",  "mskDelay3",     //
-    "cbSystem4",   "cbCommand4",  "chkToggle4",  "mskDelay4",     //
-    "cbSystem1",   "cbCommand1",  "chkToggle5",  "mskDelay5",     //
-    "cbSystem6",   "cbCommand6",  "chkToggle6",  "mskDelay6",     //
-    "cbSystem7",   "cbCommand7",  "chkToggle7",  "mskDelay7",     //
-    "cbSystem8",   "cbCommand8",  "chkToggle8",  "mskDelay8",     //
-    "cbSystem5",   "cbCommand5",                                  //
-    "cbSystem9",   "cbCommand9",  "chkToggle9",  "mskDelay9",     //
-    "cbSystem10",  "cbCommand10", "chkToggle10", "mskDelay10",    //
-    "chkEnabled1", "chkEnabled2", "chkEnabled3", "chkEnabled4", "chkEnabled5",
-    "chkEnabled6", "chkEnabled7", "chkEnabled8", "chkEnabled9", "chkEnabled10",
-    "grpFormat",
-};
 
 constexpr int FormatItemCount = 2;  // "Pronto", "Internal"
 
@@ -42,7 +23,8 @@ std::unique_ptr<TSettingsControl> MakeControl(std::string_view name) {
 }  // namespace
 
 TParameterControls::TParameterControls() {
-    for (std::string_view name : WindowOrder) {
+    for (std::string_view name : WindowComponentOrder) {
+        if (!IsParameterControlName(name)) continue;
         owned_.push_back(MakeControl(name));
         controls_.push_back(owned_.back().get());
     }
