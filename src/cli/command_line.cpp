@@ -36,7 +36,15 @@ Options:
                             window shows it after loading that file
   --decode                  read code lines (from --from, or the CODE
                             arguments joined by spaces) back into rows, one
-                            SYSTEM,COMMAND,DELAY,TOGGLE line per frame
+                            SYSTEM,COMMAND,DELAY,TOGGLE line per frame, in
+                            either layout; Pronto lines of other tools (any
+                            carrier, frames in the repeat part) are read too.
+                            A line that is not a valid code prints nothing
+                            but an error naming the token; the other lines
+                            still print, and the exit status is 3. An empty
+                            row code (a rejected row) prints nothing and a
+                            warning; a saturated lead-out prints the longest
+                            delay that fits and a warning
   -h, --help                show this text
 
 Exit status: 0 success, 1 file error, 2 bad command line or a number that is

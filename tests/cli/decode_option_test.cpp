@@ -1,0 +1,106 @@
+// tovelka-gen --decode, run as the real executable.
+#include "run_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tovelka::testing {
+namespace {
+
+// The line tovelka-gen prints for these arguments, without its newline.
+std::string Generated(const std::vector<std::string>& args) {
+    const ToolRun run = RunTovelkaGenProcess(args);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    return run.Out.substr(0, run.Out.find('\n'));
+}
+
+// A code line as separate arguments, the way a shell passes it unquoted.
+std::vector<std::string> AsArguments(const std::string& line) {
+    std::vector<std::string> args{"--decode"};
+    std::istringstream tokens(line);
+    for (std::string token; tokens >> token;) args.push_back(token);
+    return args;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+TEST(TovelkaGenDecode, CodeArgumentsGiveOneRowPerFrame) {
+    const ToolRun run = RunTovelkaGenProcess(AsArguments(Generated({"0,0", "5,12,100,1"})));
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, "0,0,25,0\n5,12,100,1\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST(TovelkaGenDecode, RowsRebuildTheSameLine) {
+    const std::vector<std::string> rows{"--format", "internal", "31,127,0,1", "0,64,878", "17,3,1"};
+    const std::string line = Generated(rows);
+    const ToolRun decoded = RunTovelkaGenProcess({"--decode", "--from", "-"}, line + "\n");
+    ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
+    EXPECT_EQ(decoded.Out, "31,127,0,1\n0,64,878,0\n17,3,1,0\n");
+
+    std::vector<std::string> again{"--format", "internal"};
+    for (const std::string& row : Words(decoded.Out)) again.push_back(row);
+    EXPECT_EQ(Generated(again), line);
+}
+
+TEST(TovelkaGenDecode, RejectedRowIsAWarningAndPrintsNothing) {
+    const std::string line = Generated({"0,0,6000", "1,2"});  // two spaces after the header
+    const ToolRun run = RunTovelkaGenProcess({"--decode", "--from", "-"}, line + "\n");
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, "1,2,25,0\n");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 1: warning: row 1 (token 5) is an empty row code: the generator's range check "
+              "rejected that row; nothing is printed for it\n");
+}
+
+TEST(TovelkaGenDecode, SaturatedLeadOutPrintsTheLongestDelayThatFitsWithAWarning) {
+    const ToolRun run = RunTovelkaGenProcess(AsArguments(Generated({"--format", "internal", "3,4,1000"})));
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.Out, "3,4,878,0\n");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 1: warning: row 1 (token 17) has a saturated lead-out (FF FF); printing 878 ms, the "
+              "longest delay that fits, but the real delay may have been longer\n");
+}
+
+TEST(TovelkaGenDecode, InvalidCodePrintsNothingAndExitsWithThree) {
+    const ToolRun run = RunTovelkaGenProcess({"--decode", "0000", "0070", "0001", "0000", "0021", "0021"});
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 1: token 7: expected the rest of the 14-bit frame that began at token 5, found the "
+              "end of the line\n");
+}
+
+// Each line stands alone: the valid ones print their rows, the failing one
+// nothing (not even the frames before its fault), and the status says 3.
+TEST(TovelkaGenDecode, FailingLineAmongOthers) {
+    const std::string first = Generated({"1,1", "2,2"});
+    std::string broken = Generated({"3,3", "4,4,100,1"});
+    const std::size_t lastMark = broken.rfind(' ', broken.rfind(' ') - 1) + 1;
+    broken.replace(lastMark, 4, "0029");  // a fault in the second frame, after a good one
+    const std::string last = Generated({"--format", "internal", "5,5"});
+    const ToolRun run = RunTovelkaGenProcess({"--decode", "--from", "-"}, first + "\n" + broken + "\r\n" + last);
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(run.Out, "1,1,25,0\n2,2,25,0\n5,5,25,0\n");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 2: token 49: expected a mark of 1 or 2 RC5 half-bits (33 or 66 periods of carrier "
+              "0070, within 10%), found \"0029\"\n");
+}
+
+TEST(TovelkaGenDecode, HelpDescribesIt) {
+    const ToolRun run = RunTovelkaGenProcess({"--help"});
+    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_NE(run.Out.find("tovelka-gen --decode [--from FILE | CODE ...]"), std::string::npos);
+    EXPECT_NE(run.Out.find("exit status is 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tovelka::testing
