@@ -76,9 +76,11 @@ TSettingsControl* FindControl(const TSettingsControls& controls, std::string_vie
     return nullptr;
 }
 
-void LoadSettings(const TSettingsControls& controls, const std::string& iniPath) {
+bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath) {
+    std::error_code noFile;
+    if (!std::filesystem::exists(iniPath, noFile)) return false;
     const std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
-    if (!text) return;
+    if (!text) return false;
     const TIniText ini(*text);
     for (const TSection& section : Sections) {
         for (const std::string& key : ini.ReadSection(section.Name)) {
@@ -87,6 +89,7 @@ void LoadSettings(const TSettingsControls& controls, const std::string& iniPath)
             if (control != nullptr && control->Kind() == section.Kind) RestoreValue(*control, value);
         }
     }
+    return true;
 }
 
 void SaveSettings(const TSettingsControls& controls, const std::string& iniPath) {

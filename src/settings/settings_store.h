@@ -20,8 +20,9 @@ TSettingsControl* FindControl(const TSettingsControls& controls, std::string_vie
 // Restores the controls from the file, section by section (check boxes,
 // combo boxes, masked edits, radio groups), each key in file order. A key
 // that names no control of its section's kind is skipped; a missing or
-// unreadable file restores nothing. Never writes, never fails.
-void LoadSettings(const TSettingsControls& controls, const std::string& iniPath);
+// unreadable file restores nothing. Never writes, never fails. Returns
+// whether a settings file was there and read.
+bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath);
 
 // Writes the value of every control of the four kinds, in the controls'
 // order, into the file at iniPath (its full path). Entries already in the

@@ -445,14 +445,14 @@ TEST(LoadSettings, RestoresSectionByKindAndEachKeyInFileOrder) {
     const TTempFolder folder;
     WriteBytes(folder.File("TOVELKA.INI"),
                "[RadioGroups]\ngrp=1\n[MaskEditBoxes]\nmsk=1\n[ComboBoxes]\ncb2=1\ncb1=1\n[CheckBoxes]\nchk=1\n");
-    LoadSettings({&group, &edit, &combo1, &combo2, &box}, folder.File("TOVELKA.INI"));
+    EXPECT_TRUE(LoadSettings({&group, &edit, &combo1, &combo2, &box}, folder.File("TOVELKA.INI")));
     EXPECT_EQ(order, (std::vector<std::string>{"chk", "cb2", "cb1", "msk", "grp"}));
 }
 
 TEST(LoadSettings, LeavesTheInitialValuesAndCreatesNoFileWhenThereIsNone) {
     const TTempFolder folder;
     const TWindowControls controls;
-    LoadSettings(controls.List(), folder.File("TOVELKA.INI"));
+    EXPECT_FALSE(LoadSettings(controls.List(), folder.File("TOVELKA.INI")));
     EXPECT_FALSE(fs::exists(folder.File("TOVELKA.INI")));
     EXPECT_EQ(SaveOf(controls.List()), InitialFile);
 }
@@ -461,7 +461,7 @@ TEST(LoadSettings, IgnoresAFileThatCannotBeRead) {
     const TTempFolder folder;
     fs::create_directory(folder.File("TOVELKA.INI"));
     const TWindowControls controls;
-    LoadSettings(controls.List(), folder.File("TOVELKA.INI"));
+    EXPECT_FALSE(LoadSettings(controls.List(), folder.File("TOVELKA.INI")));
     EXPECT_EQ(SaveOf(controls.List()), InitialFile);
 }
 
