@@ -5,6 +5,7 @@
 #include "codegen/rc5_encoder.h"
 #include "codegen/rc5_frame_reader.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -15,6 +16,19 @@ EDecodeError::EDecodeError(std::size_t token, const std::string& message)
     : std::runtime_error("token " + std::to_string(token) + ": " + message), token_(token) {}
 
 namespace {
+
+constexpr std::string_view MarkWordText = "01 00";
+constexpr std::string_view MarkWordWithSpace = "01 00 ";
+constexpr std::size_t MarkWordsPerBlock = InternalMarkWordsPerHalfBit - 1;
+
+const std::string& MarkWordBlock() {
+    static const std::string block = [] {
+        std::string text;
+        for (std::size_t i = 0; i < MarkWordsPerBlock; ++i) text += MarkWordWithSpace;
+        return text;
+    }();
+    return block;
+}
 
 // Walks the tokens of a code line in order. Tokens are separated by single
 // spaces, so two spaces in a row, or a trailing space, give an empty token.
@@ -36,27 +50,34 @@ public:
         return token;
     }
 
-    // Takes the two tokens of `word` (such as "01 00") as long as they come;
-    // returns how often it took them. The internal layout is mostly mark
-    // words, so they are taken without looking at each token.
-    std::size_t SkipWords(std::string_view word) {
+    // Takes mark words "01 00" as long as they come; returns how many it
+    // took. The internal layout is mostly these, so they are compared in
+    // blocks rather than read token by token: a block is as long as the
+    // generator's shortest run, so its runs (63 or 127 words) take one or
+    // two blocks and a word.
+    std::size_t SkipMarkWords() {
+        constexpr std::size_t BlockBytes = MarkWordsPerBlock * MarkWordWithSpace.size();
         std::size_t count = 0;
-        while (next_ != std::string_view::npos && line_.size() - next_ >= word.size() &&
-               std::memcmp(line_.data() + next_, word.data(), word.size()) == 0) {
-            const std::size_t after = next_ + word.size();
-            if (after == line_.size())
-                next_ = std::string_view::npos;
-            else if (line_[after] == ' ')
-                next_ = after + 1;
-            else
-                break;
-            taken_ += 2;
-            ++count;
+        while (MarkWordIsNext()) {
+            const bool wholeBlock = line_.size() - next_ >= BlockBytes &&
+                                    std::memcmp(line_.data() + next_, MarkWordBlock().data(), BlockBytes) == 0;
+            const std::size_t words = wholeBlock ? MarkWordsPerBlock : 1;
+            next_ += words * MarkWordWithSpace.size();
+            if (next_ > line_.size()) next_ = std::string_view::npos;  // the word ended the line
+            taken_ += 2 * words;
+            count += words;
         }
         return count;
     }
 
 private:
+    bool MarkWordIsNext() const {
+        if (next_ == std::string_view::npos || line_.size() - next_ < MarkWordText.size()) return false;
+        const char* at = line_.data() + next_;
+        return std::memcmp(at, MarkWordText.data(), MarkWordText.size()) == 0 &&
+               (line_.size() - next_ == MarkWordText.size() || at[MarkWordText.size()] == ' ');
+    }
+
     std::string_view line_;
     std::size_t next_ = 0;  // start of the next token; npos when none is left
     std::size_t taken_ = 0;
@@ -74,18 +95,20 @@ std::string Describe(std::optional<std::string_view> token) {
     throw EDecodeError(position, "expected " + expected + ", found " + Describe(token));
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The value of every character as a hexadecimal digit, -1 for a non-digit.
+constexpr std::array<signed char, 256> HexDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) values['A' + i] = values['a' + i] = static_cast<signed char>(10 + i);
+    return values;
+}();
 
 std::optional<unsigned> HexValue(std::string_view token, std::size_t digits) {
     if (token.size() != digits) return std::nullopt;
     unsigned value = 0;
     for (const char c : token) {
-        const int digit = HexDigitValue(c);
+        const int digit = HexDigitValues[static_cast<unsigned char>(c)];
         if (digit < 0) return std::nullopt;
         value = value << 4 | static_cast<unsigned>(digit);
     }
@@ -93,14 +116,14 @@ std::optional<unsigned> HexValue(std::string_view token, std::size_t digits) {
 }
 
 // A token of `digits` hexadecimal digits, already taken from the cursor.
-unsigned ToHex(std::optional<std::string_view> token, std::size_t position, std::size_t digits,
-               const std::string& what) {
+unsigned ToHex(const std::optional<std::string_view>& token, std::size_t position, std::size_t digits,
+               std::string_view what) {
     if (token)
         if (const std::optional<unsigned> value = HexValue(*token, digits)) return *value;
-    Fail(position, token, what + " (" + std::to_string(digits) + " hexadecimal digits)");
+    Fail(position, token, std::string(what) + " (" + std::to_string(digits) + " hexadecimal digits)");
 }
 
-unsigned ReadHex(TTokenCursor& tokens, std::size_t digits, const std::string& what) {
+unsigned ReadHex(TTokenCursor& tokens, std::size_t digits, std::string_view what) {
     const std::size_t position = tokens.NextPosition();
     return ToHex(tokens.Next(), position, digits, what);
 }
@@ -232,8 +255,6 @@ TDecodedLine ReadProntoLine(std::string_view line) {
 
 // --- Internal layout ---------------------------------------------------
 
-constexpr std::string_view MarkWordText = "01 00";
-
 TLeadOutDelay InternalDelay(unsigned leadOut) {
     // Undo the rounding of Delay / 13.408 us exactly; only a delay of 0
     // gives the floor.
@@ -273,7 +294,7 @@ TDecodedLine ReadInternalLine(std::string_view line) {
     std::size_t pairStart = 0;
     for (;;) {
         if (markWords == 0) pairStart = tokens.NextPosition();
-        markWords += tokens.SkipWords(MarkWordText);
+        markWords += tokens.SkipMarkWords();
 
         const std::size_t lowAt = tokens.NextPosition();
         const std::optional<std::string_view> low = tokens.Next();
@@ -295,7 +316,7 @@ TDecodedLine ReadInternalLine(std::string_view line) {
             frames.FailCutShort(highAt, started, high ? "an empty token" : "the end of the line");
         const unsigned highByte = ToHex(high, highAt, 2, "a byte");
 
-        // Not a mark word: SkipWords took every "01 00".
+        // Not a mark word: SkipMarkWords took every "01 00".
         const unsigned word = lowByte | highByte << 8;
         const int mark = HalfBits(markWords + 1, InternalMarkWordsPerHalfBit);
         if (mark == 0)

@@ -223,6 +223,23 @@ std::string MarkWords(int count) {
     return words;
 }
 
+// The internal layout's runs within 10%: 63 mark words (64 with the space
+// word's place) accepts 57 to 69, a space word of 66 accepts 60 to 72.
+TEST(DecodeCodeLine, InternalRunsWithinTenPercentOfAHalfBit) {
+    const std::string afterFirstMark = InternalLine.substr(InternalHeader.size() + 1 + 63 * 6);  // "42 00 ..."
+    const std::string afterFirstSpace = afterFirstMark.substr(6);
+    const std::vector expected{Expected(Row(0, 0, 25), cfInternal)};
+    for (const int words : {57, 69})
+        EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)).Rows), expected);
+    for (const int words : {56, 70})
+        EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)), EDecodeError);
+    for (const char* space : {"3C 00 ", "48 00 "})
+        EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)).Rows),
+                  expected);
+    for (const char* space : {"3B 00 ", "49 00 "})
+        EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)), EDecodeError);
+}
+
 class DecodeInvalidLine : public ::testing::TestWithParam<InvalidLine> {};
 
 TEST_P(DecodeInvalidLine, NamesTheTokenAndWhatWasExpected) {
@@ -285,6 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "token 6: expected the rest of the 14-bit frame that began at token 5, found an empty token"},
         InvalidLine{"LeadOutMissing", WithToken(EndsWithOne, 30, "") + " 039D",
                     "token 30: expected the lead-out of the frame that began at token 5, found an empty token"},
+        InvalidLine{"InternalMarkWordsRunToTheEnd", InternalWithBody(MarkWords(3) + "01 00"),
+                    "token 25: expected the rest of the 14-bit frame that began at token 17, found the end of the "
+                    "line"},
+        InvalidLine{"InternalMarkWordsBeforeAnEmptyToken", InternalWithBody(MarkWords(3)),
+                    "token 23: expected the rest of the 14-bit frame that began at token 17, found an empty token"},
         InvalidLine{"InternalByteLeftOver", InternalWithBody("01"),
                     "token 18: expected the rest of the 14-bit frame that began at token 17, found the end of the "
                     "line"},
