@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/vcl/component.h"
+
+#include <QCheckBox>
+
+namespace tovelka {
+
+// A two-state check box without caption, its box at the right-hand end of its
+// area. A click anywhere in the area toggles it.
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TForm& Owner, std::string Name);
+
+    std::string ClassName() const override { return "TCheckBox"; }
+    TControlKind Kind() const override { return TControlKind::CheckBox; }
+
+    bool Checked() const;
+    // Raises nothing.
+    void SetChecked(bool Checked);
+
+    // Raised on each change by the user, by mouse or Space.
+    TNotifyEvent OnClick;
+
+    QCheckBox* Widget() const { return box_; }
+
+private:
+    QCheckBox* box_;
+};
+
+}  // namespace tovelka

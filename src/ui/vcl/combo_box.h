@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/vcl/component.h"
+
+#include <QComboBox>
+
+#include <string>
+#include <vector>
+
+namespace tovelka {
+
+// An editable drop-down: an edit field that takes any text and a list of
+// fixed items, 8 shown at a time, in the order given. Typed text is never
+// added to the items; only the text counts.
+class TComboBox : public TControl {
+public:
+    TComboBox(TForm& Owner, std::string Name);
+
+    std::string ClassName() const override { return "TComboBox"; }
+    TControlKind Kind() const override { return TControlKind::ComboBox; }
+
+    void SetItems(const std::vector<std::string>& Items);
+    int ItemCount() const;
+    std::string Item(int Index) const;
+
+    // The edit field's text. Setting it raises nothing and leaves the items as
+    // they are.
+    std::string Text() const;
+    void SetText(const std::string& Text);
+
+    // Raised once per keystroke, cut or paste that changes the edit text, and
+    // once per choice of a list item (mouse or arrow keys), after the item's
+    // text is in the edit field.
+    TNotifyEvent OnChange;
+
+    QComboBox* Widget() const { return combo_; }
+
+private:
+    QComboBox* combo_;
+};
+
+}  // namespace tovelka

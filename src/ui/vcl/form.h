@@ -1,0 +1,95 @@
+#pragma once
+
+#include "settings/settings_control.h"
+#include "ui/vcl/component.h"
+#include "ui/vcl/object.h"
+
+#include <QScrollArea>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tovelka {
+
+class TFormWindow;
+
+// A top-level window whose controls stand at fixed client positions. Resizing
+// the window moves nothing; scroll bars appear when the window is smaller than
+// the area the controls cover. The form owns its components.
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+
+    // Creates a component owned by this form, appended to the component list.
+    template <class TComponentClass>
+    TComponentClass* CreateComponent(std::string Name) {
+        auto component = std::make_unique<TComponentClass>(*this, std::move(Name));
+        TComponentClass* created = component.get();
+        AddComponent(std::move(component));
+        return created;
+    }
+
+    // The components in creation order.
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int Index) const;
+    // The first component whose name equals Name, A to Z compared without
+    // regard to case; nullptr when there is none.
+    TComponent* FindComponent(std::string_view Name) const;
+    // Every component, in component order, as the settings store sees it.
+    // Values set through these raise no event.
+    TSettingsControls SettingsControls() const;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& Caption);
+
+    // The window's outer frame in screen pixels.
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // What the window's close button does: for the main form, a request to end
+    // the application; the window stays until the application destroys it.
+    void Close();
+
+    // Raised once all components exist (DoCreate) and once before any
+    // component is destroyed (DoDestroy).
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+
+    // Runs OnCreate; Application->CreateForm calls it.
+    void DoCreate();
+    // Hides the window and runs OnDestroy, once; the application calls it
+    // before destroying the form.
+    void DoDestroy();
+
+    // The top-level window, and the widget the controls stand on.
+    QScrollArea* Widget() const;
+    QWidget* ClientWidget() const { return client_; }
+
+    // Puts the controls' widgets into Qt's focus chain by TabOrder. Show does
+    // this; call it only to tab through a form that was never shown.
+    void ApplyTabOrder();
+
+    // Called by the controls.
+    void UpdateScrollRange();
+    void TabOrderChanged() { tabOrderDirty_ = true; }
+
+private:
+    void AddComponent(std::unique_ptr<TComponent> component);
+    std::vector<TControl*> ControlsInTabOrder() const;
+    void FocusFirstControl();
+
+    TFormWindow* window_;
+    QWidget* client_;
+    std::vector<std::unique_ptr<TComponent>> components_;
+    std::vector<std::unique_ptr<TSettingsControl>> settingsControls_;
+    bool tabOrderDirty_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace tovelka

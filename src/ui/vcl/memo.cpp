@@ -1,0 +1,102 @@
+#include "ui/vcl/memo.h"
+
+#include "export/text_lines.h"
+#include "ui/vcl/qt_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <stdexcept>
+
+namespace tovelka {
+
+namespace {
+
+// Paragraph breaks come out of a text document as U+2029; Shift+Enter puts in
+// a U+2028 line separator. Both are line breaks of the memo.
+QString WithLineBreaks(QString text, const QString& lineBreak) {
+    text.replace(QChar::ParagraphSeparator, lineBreak);
+    text.replace(QChar::LineSeparator, lineBreak);
+    return text;
+}
+
+}  // namespace
+
+int TMemoLines::Count() const {
+    return static_cast<int>(ToVector().size());
+}
+
+std::string TMemoLines::operator[](int Index) const {
+    const std::vector<std::string> lines = ToVector();
+    if (Index < 0 || Index >= static_cast<int>(lines.size()))
+        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    return lines[static_cast<std::size_t>(Index)];
+}
+
+std::vector<std::string> TMemoLines::ToVector() const {
+    return SplitIntoLines(memo_.TextWithLineFeeds());
+}
+
+void TMemoLines::Add(const std::string& S) {
+    QPlainTextEdit* edit = memo_.edit_;
+    QTextDocument* document = edit->document();
+    if (document->isEmpty()) {
+        // The usual case, a line into an emptied memo, is fastest this way.
+        edit->setPlainText(ToQString(S) + QLatin1Char('\n'));
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    QString added = ToQString(S) + QLatin1Char('\n');
+    if (!cursor.block().text().isEmpty())
+        added.prepend(QLatin1Char('\n'));
+    cursor.insertText(added);
+}
+
+TMemo::TMemo(TForm& Owner, std::string Name)
+    : TControl(Owner, std::move(Name), new QPlainTextEdit),
+      edit_(static_cast<QPlainTextEdit*>(TControl::Widget())),
+      lines_(*this) {
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit_->setTabChangesFocus(true);
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Inactive, QPalette::Text));
+    edit_->setPalette(palette);
+}
+
+std::string TMemo::Text() const {
+    return ToStdString(WithLineBreaks(edit_->document()->toRawText(), QStringLiteral("\r\n")));
+}
+
+void TMemo::SetText(const std::string& Text) {
+    QString text = ToQString(Text);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    edit_->setPlainText(text);
+}
+
+std::string TMemo::TextWithLineFeeds() const {
+    return ToStdString(WithLineBreaks(edit_->document()->toRawText(), QStringLiteral("\n")));
+}
+
+void TMemo::Clear() {
+    edit_->clear();
+}
+
+void TMemo::SelectAll() {
+    edit_->selectAll();
+}
+
+void TMemo::CopyToClipboard() {
+    const QString selected = edit_->textCursor().selectedText();
+    if (selected.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(WithLineBreaks(selected, QStringLiteral("\r\n")));
+}
+
+}  // namespace tovelka

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace tovelka {
+
+// Turns SIGTERM, SIGHUP and SIGINT (shutdown, logout, Ctrl+C) into a call of
+// onSignal from the event loop. The signal handler only writes a byte to a
+// socket pair; a socket notifier does the rest.
+class TQuitSignals {
+public:
+    explicit TQuitSignals(std::function<void()> onSignal);
+    ~TQuitSignals();
+    TQuitSignals(const TQuitSignals&) = delete;
+    TQuitSignals& operator=(const TQuitSignals&) = delete;
+
+private:
+    std::function<void()> onSignal_;
+    QPointer<QSocketNotifier> notifier_;
+};
+
+}  // namespace tovelka

@@ -1,0 +1,95 @@
+#include "ui/vcl/radio_group.h"
+
+#include "ui/vcl/dispatch.h"
+#include "ui/vcl/form.h"
+#include "ui/vcl/qt_text.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tovelka {
+
+TRadioGroup::TRadioGroup(TForm& Owner, std::string Name)
+    : TControl(Owner, std::move(Name), new QGroupBox),
+      group_(static_cast<QGroupBox*>(TControl::Widget())),
+      buttons_(new QButtonGroup(group_)) {
+    new QVBoxLayout(group_);
+    buttons_->setExclusive(true);
+    // idToggled, unlike idClicked, stays silent when the selected item is
+    // clicked again.
+    QObject::connect(buttons_, &QButtonGroup::idToggled, group_, [this](int, bool checked) {
+        if (!checked)
+            return;
+        UpdateTabStop();
+        Dispatch(OnClick, this);
+    });
+}
+
+void TRadioGroup::SetCaption(const std::string& Caption) {
+    group_->setTitle(ToQString(Caption));
+}
+
+std::string TRadioGroup::Caption() const {
+    return ToStdString(group_->title());
+}
+
+void TRadioGroup::SetItems(const std::vector<std::string>& Items) {
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        delete button;
+    }
+    int id = 0;
+    for (const std::string& item : Items) {
+        auto* button = new QRadioButton(ToQString(item), group_);
+        group_->layout()->addWidget(button);
+        buttons_->addButton(button, id++);
+    }
+    UpdateTabStop();
+    Owner().TabOrderChanged();
+}
+
+int TRadioGroup::ItemCount() const {
+    return static_cast<int>(buttons_->buttons().size());
+}
+
+int TRadioGroup::ItemIndex() const {
+    return buttons_->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int ItemIndex) {
+    const int index = std::clamp(ItemIndex, -1, ItemCount() - 1);
+    if (index == this->ItemIndex())
+        return;
+    const QSignalBlocker blocker(buttons_);
+    if (index < 0) {
+        // An exclusive group refuses to uncheck its last checked button.
+        buttons_->setExclusive(false);
+        buttons_->checkedButton()->setChecked(false);
+        buttons_->setExclusive(true);
+    } else {
+        buttons_->button(index)->setChecked(true);
+    }
+    UpdateTabStop();
+}
+
+QRadioButton* TRadioGroup::Button(int Index) const {
+    return static_cast<QRadioButton*>(buttons_->button(Index));
+}
+
+std::vector<QWidget*> TRadioGroup::TabWidgets() const {
+    std::vector<QWidget*> widgets;
+    for (int i = 0; i < ItemCount(); ++i)
+        widgets.push_back(Button(i));
+    return widgets;
+}
+
+// Only the selected item, or the first when none is, is a tab stop; the
+// arrow keys move between the items.
+void TRadioGroup::UpdateTabStop() {
+    const int tabStop = std::max(ItemIndex(), 0);
+    for (int i = 0; i < ItemCount(); ++i)
+        Button(i)->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+}  // namespace tovelka

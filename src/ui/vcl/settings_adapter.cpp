@@ -1,0 +1,71 @@
+#include "ui/vcl/settings_adapter.h"
+
+#include "ui/vcl/check_box.h"
+#include "ui/vcl/combo_box.h"
+#include "ui/vcl/mask_edit.h"
+#include "ui/vcl/radio_group.h"
+
+namespace tovelka {
+
+namespace {
+
+class TComponentSettings : public TSettingsControl {
+public:
+    explicit TComponentSettings(TComponent& component) : component_(component) {}
+
+    std::string Name() const override { return component_.Name(); }
+    TControlKind Kind() const override { return component_.Kind(); }
+
+protected:
+    template <class T>
+    T& As() const {
+        return static_cast<T&>(component_);
+    }
+
+private:
+    TComponent& component_;
+};
+
+class TCheckBoxSettings : public TComponentSettings {
+public:
+    using TComponentSettings::TComponentSettings;
+    bool GetChecked() const override { return As<TCheckBox>().Checked(); }
+    void SetChecked(bool checked) override { As<TCheckBox>().SetChecked(checked); }
+};
+
+class TComboBoxSettings : public TComponentSettings {
+public:
+    using TComponentSettings::TComponentSettings;
+    std::string GetText() const override { return As<TComboBox>().Text(); }
+    void SetText(const std::string& text) override { As<TComboBox>().SetText(text); }
+};
+
+class TMaskEditSettings : public TComponentSettings {
+public:
+    using TComponentSettings::TComponentSettings;
+    std::string GetText() const override { return As<TMaskEdit>().EditText(); }
+    void SetText(const std::string& text) override { As<TMaskEdit>().RestoreEditText(text); }
+};
+
+class TRadioGroupSettings : public TComponentSettings {
+public:
+    using TComponentSettings::TComponentSettings;
+    int GetItemIndex() const override { return As<TRadioGroup>().ItemIndex(); }
+    void SetItemIndex(int index) override { As<TRadioGroup>().SetItemIndex(index); }
+};
+
+}  // namespace
+
+std::unique_ptr<TSettingsControl> MakeSettingsControl(TComponent& component) {
+    if (dynamic_cast<TCheckBox*>(&component))
+        return std::make_unique<TCheckBoxSettings>(component);
+    if (dynamic_cast<TComboBox*>(&component))
+        return std::make_unique<TComboBoxSettings>(component);
+    if (dynamic_cast<TMaskEdit*>(&component))
+        return std::make_unique<TMaskEditSettings>(component);
+    if (dynamic_cast<TRadioGroup*>(&component))
+        return std::make_unique<TRadioGroupSettings>(component);
+    return std::make_unique<TComponentSettings>(component);
+}
+
+}  // namespace tovelka

@@ -1,0 +1,114 @@
+#include "ui/vcl/combo_box.h"
+#include "ui/vcl/form.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tovelka {
+namespace {
+
+class ComboBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        combo = form.CreateComponent<TComboBox>("cbCommand1");
+        combo->SetBounds(0, 0, 65, 24);
+        std::vector<std::string> items;
+        for (int i = 0; i < 128; ++i)
+            items.push_back(std::to_string(i));
+        combo->SetItems(items);
+        combo->SetText("0");
+        other = form.CreateComponent<TComboBox>("cbSystem1");
+        other->SetBounds(0, 30, 65, 24);
+        combo->OnChange = [this](TObject* Sender) {
+            EXPECT_EQ(Sender, combo);
+            ++changes;
+        };
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+        combo->Widget()->setFocus();
+    }
+
+    QLineEdit* Edit() const { return combo->Widget()->lineEdit(); }
+
+    TForm form;
+    TComboBox* combo = nullptr;
+    TComboBox* other = nullptr;
+    int changes = 0;
+};
+
+TEST_F(ComboBoxTest, TypingRaisesOneChangePerKeystroke) {
+    combo->SetText("");
+    QTest::keyClicks(Edit(), "12");
+    EXPECT_EQ(combo->Text(), "12");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ComboBoxTest, ChoosingAnItemWithTheMouseRaisesOneChange) {
+    combo->Widget()->showPopup();
+    QAbstractItemView* list = combo->Widget()->view();
+    const QModelIndex item = list->model()->index(12, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    EXPECT_EQ(combo->Text(), "12");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBoxTest, ChoosingAnItemWithAnArrowKeyRaisesOneChange) {
+    QTest::keyClick(combo->Widget(), Qt::Key_Down);
+    EXPECT_EQ(combo->Text(), "1");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBoxTest, SettingTheTextRaisesNothingAndAddsNoItem) {
+    combo->SetText("12");
+    combo->SetText("abc");
+    EXPECT_EQ(combo->Text(), "abc");
+    EXPECT_EQ(combo->ItemCount(), 128);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ComboBoxTest, EnterAndLeavingRaiseNothingAndAddNoItem) {
+    combo->SetText("");
+    QTest::keyClicks(Edit(), "5");
+    QTest::keyClick(Edit(), Qt::Key_Enter);
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    other->Widget()->setFocus();
+    combo->Widget()->setFocus();
+    QTest::keyClicks(Edit(), "x");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_EQ(combo->Text(), "5x");
+    EXPECT_EQ(combo->ItemCount(), 128);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ComboBoxTest, PastingRaisesOneChange) {
+    QGuiApplication::clipboard()->setText("77");
+    Edit()->selectAll();
+    QTest::keyClick(Edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(combo->Text(), "77");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBoxTest, CuttingRaisesOneChange) {
+    combo->SetText("123");
+    Edit()->selectAll();
+    QTest::keyClick(Edit(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboBoxTest, ShowsEightItemsUnsortedWithoutCompletion) {
+    EXPECT_EQ(combo->Widget()->maxVisibleItems(), 8);
+    EXPECT_EQ(combo->Widget()->completer(), nullptr);
+    EXPECT_EQ(combo->Widget()->insertPolicy(), QComboBox::NoInsert);
+    EXPECT_EQ(combo->Item(2), "2");
+    EXPECT_EQ(combo->Item(10), "10");
+}
+
+}  // namespace
+}  // namespace tovelka
