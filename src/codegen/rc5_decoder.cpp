@@ -276,9 +276,11 @@ void ReadInternalHeader(TTokenCursor& tokens) {
     while (const auto byte = expected.Next()) {
         const std::size_t position = tokens.NextPosition();
         const std::optional<std::string_view> token = tokens.Next();
-        if (!token || HexValue(*token, 2) != HexValue(*byte, 2))
-            Fail(position, token,
-                 "\"" + std::string(*byte) + "\" of the internal header \"" + std::string(InternalHeader) + "\"");
+        if (!token || HexValue(*token, 2) != HexValue(*byte, 2)) {
+            std::string expectedText = "\"";
+            expectedText.append(*byte).append("\" of the internal header \"").append(InternalHeader) += '"';
+            Fail(position, token, expectedText);
+        }
     }
 }
 
