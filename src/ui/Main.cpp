@@ -1,0 +1,218 @@
+#include "ui/Main.h"
+
+#include "export/code_file_writers.h"
+#include "settings/settings_store.h"
+#include "settings/window_components.h"
+#include "ui/vcl/application.h"
+#include "ui/window_fonts.h"
+
+#include <QIcon>
+#include <QScrollArea>
+
+#include <string_view>
+
+namespace tovelka {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// The window's outer frame where it was laid out, in screen pixels.
+constexpr int FormLeft = 199, FormTop = 69, FormWidth = 664, FormHeight = 671;
+
+// Row N's check boxes stand at top 32 N, its other controls 8 pixels higher.
+constexpr int RowPitch = 32;
+constexpr int RowFieldRaise = 8;
+
+std::vector<std::string> NumberTexts(int last) {
+    std::vector<std::string> texts;
+    for (int i = 0; i <= last; ++i) texts.push_back(std::to_string(i));
+    return texts;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain() {
+    CreateComponents();
+    LayOut();
+    BindEvents();
+}
+
+// Creates the components in the window's own order: the order they are held
+// in and the order their settings are written in.
+void TfrmMain::CreateComponents() {
+    for (std::string_view name : WindowComponentOrder) {
+        const std::string text(name);
+        if (name.starts_with("Label")) CreateComponent<TLabel>(text);
+        else if (name.starts_with("btn")) CreateComponent<TButton>(text);
+        else if (name.starts_with("chk")) CreateComponent<TCheckBox>(text);
+        else if (name.starts_with("cb")) CreateComponent<TComboBox>(text);
+        else if (name.starts_with("msk")) CreateComponent<TMaskEdit>(text);
+        else if (name.starts_with("mm")) CreateComponent<TMemo>(text);
+        else if (name.starts_with("grp")) CreateComponent<TRadioGroup>(text);
+        else CreateComponent<TSaveDialog>(text);
+    }
+    auto find = [this]<class T>(T*& slot, const std::string& name) { slot = dynamic_cast<T*>(FindComponent(name)); };
+    find(Label1, "Label1");
+    find(Label2, "Label2");
+    find(Label3, "Label3");
+    find(Label4, "Label4");
+    find(Label5, "Label5");
+    find(Label6, "Label6");
+    find(btnExit, "btnExit");
+    find(mmCode, "mmCode");
+    find(btnSaveBinary, "btnSaveBinary");
+    find(btnSaveASCII, "btnSaveASCII");
+    find(grpFormat, "grpFormat");
+    find(SaveDialog1, "SaveDialog1");
+    for (int i = 0; i < RowCount; ++i) {
+        const std::string n = std::to_string(i + 1);
+        find(chkEnabled[i], "chkEnabled" + n);
+        find(chkToggle[i], "chkToggle" + n);
+        find(cbSystem[i], "cbSystem" + n);
+        find(cbCommand[i], "cbCommand" + n);
+        find(mskDelay[i], "mskDelay" + n);
+    }
+}
+
+void TfrmMain::LayOut() {
+    SetCaption(std::string(InitialCaption));
+    SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
+    Widget()->setWindowIcon(QIcon(":/tovelka.svg"));
+
+    struct Heading {
+        TLabel* label;
+        int left, width;
+        const char* caption;
+    };
+    for (const Heading& h : {Heading{Label5, 24, 70, "Enabled"}, Heading{Label4, 112, 90, "Togglebit"},
+                             Heading{Label1, 232, 60, "System"}, Heading{Label2, 320, 70, "Command"},
+                             Heading{Label3, 424, 100, "Delay (ms)"}}) {
+        h.label->SetBounds(h.left, 0, h.width, 20);
+        h.label->SetCaption(h.caption);
+        h.label->SetFont(HeadingFont());
+    }
+    Label6->SetBounds(16, 592, 600, 20);
+    Label6->SetCaption("Note: Generated code is automatically put onto the clipboard");
+    Label6->SetFont(HeadingFont());
+
+    const std::vector<std::string> systems = NumberTexts(31), commands = NumberTexts(127);
+    for (int i = 0; i < RowCount; ++i) {
+        const int row = i + 1;
+        const int boxTop = RowPitch * row, fieldTop = boxTop - RowFieldRaise, firstTab = 5 * row - 4;
+        chkEnabled[i]->SetBounds(48, boxTop, 24, 17);
+        chkToggle[i]->SetBounds(144, boxTop, 24, 17);
+        cbSystem[i]->SetBounds(232, fieldTop, 65, 24);
+        cbCommand[i]->SetBounds(328, fieldTop, 65, 24);
+        mskDelay[i]->SetBounds(424, fieldTop, 65, 24);
+
+        cbSystem[i]->SetItems(systems);
+        cbCommand[i]->SetItems(commands);
+        cbSystem[i]->SetText("0");
+        cbCommand[i]->SetText("0");
+        mskDelay[i]->SetText("  25");
+
+        const std::array<TControl*, 5> columns{chkEnabled[i], chkToggle[i], cbSystem[i], cbCommand[i], mskDelay[i]};
+        for (int c = 0; c < 5; ++c) {
+            columns[c]->SetTabOrder(firstTab + c);
+            columns[c]->SetFont(RowFont());
+        }
+    }
+
+    mmCode->SetBounds(144, 344, 401, 209);
+    mmCode->SetTabOrder(52);
+    mmCode->SetFont(CodeFont());
+
+    grpFormat->SetBounds(16, 496, 121, 57);
+    grpFormat->SetTabOrder(51);
+    grpFormat->SetFont(ButtonFont());
+    grpFormat->SetCaption("Generated format");
+    grpFormat->SetItems({"Pronto", "Internal"});
+    grpFormat->SetItemIndex(cfPronto);
+
+    struct Push {
+        TButton* button;
+        int left, top, width, tabOrder;
+        const char* caption;
+    };
+    for (const Push& p : {Push{btnSaveBinary, 240, 557, 97, 53, "Save as binary"},
+                          Push{btnSaveASCII, 352, 557, 97, 54, "Save as ASCII"},
+                          Push{btnExit, 304, 616, 75, 0, "Exit"}}) {
+        p.button->SetBounds(p.left, p.top, p.width, 25);
+        p.button->SetTabOrder(p.tabOrder);
+        p.button->SetCaption(p.caption);
+        p.button->SetFont(ButtonFont());
+    }
+}
+
+void TfrmMain::BindEvents() {
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    const TNotifyEvent parameterChange = [this](TObject* Sender) { ParameterChange(Sender); };
+    for (int i = 0; i < RowCount; ++i) {
+        chkEnabled[i]->OnClick = parameterChange;
+        chkToggle[i]->OnClick = parameterChange;
+        cbSystem[i]->OnChange = parameterChange;
+        cbCommand[i]->OnChange = parameterChange;
+        mskDelay[i]->OnChange = parameterChange;
+    }
+    grpFormat->OnClick = parameterChange;
+    btnSaveBinary->OnClick = [this](TObject* Sender) { btnSaveBinaryClick(Sender); };
+    btnSaveASCII->OnClick = [this](TObject* Sender) { btnSaveASCIIClick(Sender); };
+    btnExit->OnClick = [this](TObject* Sender) { btnExitClick(Sender); };
+}
+
+// Restoring values raises no change event; the code line is built once the
+// whole file is applied, so the window opens showing the restored sequence.
+// Without a settings file nothing is built and the clipboard stays untouched.
+void TfrmMain::FormCreate(TObject* Sender) {
+    if (LoadSettings(SettingsControls(), SettingsFilePath())) ParameterChange(Sender);
+}
+
+void TfrmMain::FormDestroy(TObject*) { SaveSettings(SettingsControls(), SettingsFilePath()); }
+
+// Rebuilds the code line from every control. A text that is not a number
+// stops it with the caption already set and the memo already empty.
+void TfrmMain::ParameterChange(TObject*) {
+    const int format = grpFormat->ItemIndex();
+    if (const std::optional<std::string> caption = CaptionForFormat(format)) SetCaption(*caption);
+    mmCode->Clear();
+    const std::vector<TCodeRow> rows = ConvertRows(ReadRows());
+    mmCode->Lines().Add(BuildCodeLine(format, rows).Line);
+    mmCode->SelectAll();
+    mmCode->CopyToClipboard();
+}
+
+std::vector<TRowTexts> TfrmMain::ReadRows() const {
+    std::vector<TRowTexts> rows(RowCount);
+    for (int i = 0; i < RowCount; ++i) {
+        TRowTexts& row = rows[i];
+        row.Enabled = chkEnabled[i]->Checked();
+        if (!row.Enabled) continue;  // a disabled row's texts may be anything
+        row.Command = cbCommand[i]->Text();
+        row.Delay = mskDelay[i]->EditText();
+        row.System = cbSystem[i]->Text();
+        row.Toggle = chkToggle[i]->Checked();
+    }
+    return rows;
+}
+
+// The path to save to, or nothing when the memo is empty or the user cancels.
+std::optional<std::string> TfrmMain::AskForSavePath() {
+    if (mmCode->Lines().Count() == 0 || !SaveDialog1->Execute()) return std::nullopt;
+    return SaveDialog1->FileName();
+}
+
+void TfrmMain::btnSaveBinaryClick(TObject*) {
+    if (const std::optional<std::string> path = AskForSavePath())
+        WriteBinaryCodeFile(mmCode->Lines().ToVector(), grpFormat->ItemIndex(), *path);
+}
+
+void TfrmMain::btnSaveASCIIClick(TObject*) {
+    if (const std::optional<std::string> path = AskForSavePath())
+        WriteASCIICodeFile(mmCode->Lines().ToVector(), *path);
+}
+
+void TfrmMain::btnExitClick(TObject*) { Application->Terminate(); }
+
+}  // namespace tovelka
