@@ -33,7 +33,11 @@ else
   for dir in tests/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tovelka-fuzz.XXXXXX")
+# In memory where there is /dev/shm: the settings target replaces its file on
+# every run, and a flush to disk would slow it down a hundredfold.
+scratch=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+work=$(mktemp -d "$scratch/tovelka-fuzz.XXXXXX")
 export TMPDIR=$work  # the targets' own scratch folders end up here too
 
 passed=0
