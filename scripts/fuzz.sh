@@ -69,7 +69,9 @@ for target in "${targets[@]}"; do
   cov=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' <<<"$done_line")
   features=$(sed -n 's/.* ft: \([0-9]*\) .*/\1/p' <<<"$done_line")
   entries=$(find "$corpus" -type f | wc -l)
-  echo "   $result: ${runs:-?} executions, coverage ${cov:-?} edges, ${features:-?} features, $entries new corpus entries"
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  echo "   $result: ${runs:-?} executions (${rate:-?}/s), coverage ${cov:-?} edges, ${features:-?} features," \
+    "$entries new corpus entries"
 done
 
 echo "fuzz: $passed passed, ${#failed[@]} failed"
