@@ -14,7 +14,11 @@ TRadioGroup::TRadioGroup(TForm& Owner, std::string Name)
     : TControl(Owner, std::move(Name), new QGroupBox),
       group_(static_cast<QGroupBox*>(TControl::Widget())),
       buttons_(new QButtonGroup(group_)) {
-    new QVBoxLayout(group_);
+    // The items share the room under the caption evenly, as in a classic
+    // radio group; Qt's default margins would leave them no height at all.
+    auto* layout = new QVBoxLayout(group_);
+    layout->setContentsMargins(8, 0, 4, 0);
+    layout->setSpacing(0);
     buttons_->setExclusive(true);
     // idToggled, unlike idClicked, stays silent when the selected item is
     // clicked again.
