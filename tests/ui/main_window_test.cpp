@@ -1,0 +1,389 @@
+// The real TfrmMain, driven through its controls with keystrokes and clicks.
+#include "modal_watcher.h"
+#include "settings/settings_store.h"
+#include "settings/window_components.h"
+#include "ui/Main.h"
+#include "ui/vcl/application.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tovelka {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string FirstRowLine =
+    "0000 0070 000D 0000 0021 0021 0042 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 "
+    "0021 0021 0021 0021 0021 0021 0021 039D";
+const std::string TwoRowLine =
+    "0000 0070 0017 0000 0021 0021 0042 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 "
+    "0021 0021 0021 0021 0021 0021 0021 039D 0021 0021 0021 0021 0042 0021 0021 0042 0042 0042 0042 0021 0021 0042 "
+    "0021 0021 0042 0021 0021 0E75";
+const std::string ProntoCaption = "Learned code generator RC5 IrDA device on parallel port (Pronto format)";
+const std::string InternalCaption = "Learned code generator RC5 IrDA device on parallel port (internal format)";
+const QString Untouched = "clipboard before";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+// A fresh window as the application creates it, with the settings file
+// beside this test executable under the test's control.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove(iniPath);
+        QGuiApplication::clipboard()->setText(Untouched);
+    }
+    void TearDown() override {
+        form.reset();
+        fs::remove(iniPath);
+    }
+
+    TfrmMain& Create() {
+        form = std::make_unique<TfrmMain>();
+        form->DoCreate();
+        form->Show();
+        QApplication::setActiveWindow(form->Widget());
+        return *form;
+    }
+
+    void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void Type(QWidget* widget, const QString& keys) { QTest::keyClicks(widget, keys); }
+    QLineEdit* Edit(TComboBox* box) { return box->Widget()->lineEdit(); }
+    QRadioButton* Item(int index) { return form->grpFormat->Widget()->findChildren<QRadioButton*>().at(index); }
+    // Selects a combo box's whole text, as a user does before typing over it.
+    void SelectText(TComboBox* box) {
+        Edit(box)->setFocus();
+        Edit(box)->selectAll();
+    }
+    // Empties a combo box's field: select all, Backspace.
+    void Empty(TComboBox* box) {
+        SelectText(box);
+        QTest::keyClick(Edit(box), Qt::Key_Backspace);
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const test::TSeenBox& box : errorBoxes.Boxes()) texts.push_back(box.text.toStdString());
+        return texts;
+    }
+
+    const std::string iniPath = SettingsFilePath();
+    std::unique_ptr<TfrmMain> form;
+    // Answers every error box, so that a test never hangs on one.
+    test::TBoxAnswerer errorBoxes;
+};
+
+TEST_F(MainWindow, FirstStartShowsTheInitialValuesAndBuildsNothing) {
+    TfrmMain& f = Create();
+    for (int i = 0; i < RowCount; ++i) {
+        EXPECT_FALSE(f.chkEnabled[i]->Checked());
+        EXPECT_FALSE(f.chkToggle[i]->Checked());
+        EXPECT_EQ(f.cbSystem[i]->Text(), "0");
+        EXPECT_EQ(f.cbCommand[i]->Text(), "0");
+        EXPECT_EQ(f.mskDelay[i]->EditText(), "0025");
+        EXPECT_EQ(f.cbSystem[i]->ItemCount(), 32);
+        EXPECT_EQ(f.cbCommand[i]->ItemCount(), 128);
+        EXPECT_EQ(f.cbCommand[i]->Item(127), "127");
+    }
+    EXPECT_EQ(f.grpFormat->ItemIndex(), 0);
+    EXPECT_EQ(f.Caption(), "Learned code generator RC5 IrDA device on parallel port");
+    EXPECT_EQ(f.mmCode->Text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched);
+    EXPECT_FALSE(fs::exists(iniPath)) << "loading never creates the file";
+    EXPECT_EQ(QApplication::focusWidget(), f.btnExit->Widget());
+}
+
+TEST_F(MainWindow, HoldsItsComponentsInTheWindowsOrder) {
+    TfrmMain& f = Create();
+    ASSERT_EQ(f.ComponentCount(), 62);
+    for (int i = 0; i < 62; ++i) EXPECT_EQ(f.Components(i)->Name(), WindowComponentOrder[i]);
+    EXPECT_EQ(f.FindComponent("CBSYSTEM1"), f.cbSystem[0]);
+    EXPECT_EQ(f.SaveDialog1->ClassName(), "TSaveDialog");
+}
+
+TEST_F(MainWindow, LaysOutEveryControlAtItsPlace) {
+    TfrmMain& f = Create();
+    struct Place {
+        TControl* control;
+        int left, top, width, height, tabOrder;
+    };
+    std::vector<Place> places{{f.mmCode, 144, 344, 401, 209, 52},       {f.grpFormat, 16, 496, 121, 57, 51},
+                              {f.btnSaveBinary, 240, 557, 97, 25, 53}, {f.btnSaveASCII, 352, 557, 97, 25, 54},
+                              {f.btnExit, 304, 616, 75, 25, 0},        {f.Label6, 16, 592, 600, 20, -1},
+                              {f.Label5, 24, 0, 70, 20, -1},           {f.Label3, 424, 0, 100, 20, -1}};
+    for (int n = 1; n <= RowCount; ++n) {
+        places.push_back({f.chkEnabled[n - 1], 48, 32 * n, 24, 17, 5 * n - 4});
+        places.push_back({f.chkToggle[n - 1], 144, 32 * n, 24, 17, 5 * n - 3});
+        places.push_back({f.cbSystem[n - 1], 232, 32 * n - 8, 65, 24, 5 * n - 2});
+        places.push_back({f.cbCommand[n - 1], 328, 32 * n - 8, 65, 24, 5 * n - 1});
+        places.push_back({f.mskDelay[n - 1], 424, 32 * n - 8, 65, 24, 5 * n});
+    }
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.control->Name());
+        EXPECT_EQ(p.control->Left(), p.left);
+        EXPECT_EQ(p.control->Top(), p.top);
+        EXPECT_EQ(p.control->Width(), p.width);
+        EXPECT_EQ(p.control->Height(), p.height);
+        if (p.tabOrder >= 0) {
+            EXPECT_EQ(p.control->TabOrder(), p.tabOrder);
+        }
+    }
+    EXPECT_EQ(f.Widget()->frameGeometry().size(), QSize(664, 671));
+}
+
+TEST_F(MainWindow, ResizingMovesNothing) {
+    TfrmMain& f = Create();
+    const QRect before = f.mmCode->Widget()->geometry();
+    f.Widget()->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(f.mmCode->Widget()->geometry(), before);
+    f.Widget()->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(f.mmCode->Widget()->geometry(), before);
+}
+
+TEST_F(MainWindow, EveryTextFitsItsControl) {
+    TfrmMain& f = Create();
+    auto fits = [](QWidget* widget, const QString& text, int room) {
+        const int needed = QFontMetrics(widget->font()).horizontalAdvance(text);
+        EXPECT_LE(needed, room) << text.toStdString() << " in " << widget->objectName().toStdString();
+        EXPECT_LE(QFontMetrics(widget->font()).height(), widget->height()) << text.toStdString();
+    };
+    for (TLabel* label : {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6})
+        fits(label->Widget(), QString::fromStdString(label->Caption()), label->Width());
+    for (TButton* button : {f.btnSaveBinary, f.btnSaveASCII, f.btnExit}) {
+        QPushButton* push = static_cast<QPushButton*>(button->Widget());
+        fits(push, push->text(), push->width() - 8);
+    }
+    QGroupBox* group = f.grpFormat->Widget();
+    fits(group, group->title(), group->width() - 8);
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton* item = Item(i);
+        const int room = item->width() - item->iconSize().width() - 12;
+        fits(item, item->text(), room);
+        EXPECT_GE(item->geometry().top(), 0);
+        EXPECT_LE(item->geometry().bottom(), group->height());
+    }
+    // The widest row texts: "127" in a command box, "0025" in a delay field.
+    QComboBox* command = f.cbCommand[0]->Widget();
+    fits(command, "127", command->lineEdit()->width());
+    fits(f.mskDelay[0]->Widget(), "0025", f.mskDelay[0]->Width() - 6);
+}
+
+TEST_F(MainWindow, EnablingARowBuildsShowsAndCopiesTheLine) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    EXPECT_EQ(f.Caption(), ProntoCaption);
+    EXPECT_EQ(f.mmCode->Text(), FirstRowLine + "\r\n");
+    EXPECT_EQ(Clipboard(), FirstRowLine + "\r\n");
+    EXPECT_EQ(f.mmCode->Widget()->textCursor().selectedText().size(), static_cast<int>(FirstRowLine.size()) + 1);
+
+    Click(Item(1));
+    EXPECT_EQ(f.Caption(), InternalCaption);
+    const std::string internal = f.mmCode->Text();
+    EXPECT_TRUE(internal.starts_with("02 00 00 00 80 3E 00 00 E8 03 00 00 46 03 00 00 01 00"));
+    EXPECT_TRUE(internal.ends_with("01 00 49 07\r\n"));
+    EXPECT_EQ(internal.size(), 5423u + 2);
+    EXPECT_EQ(Clipboard(), internal);
+}
+
+TEST_F(MainWindow, SecondRowTypedInIsAddedToTheLine) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    Click(f.chkEnabled[1]->Widget());
+    Click(f.chkToggle[1]->Widget());
+    SelectText(f.cbSystem[1]);
+    Type(Edit(f.cbSystem[1]), "5");
+    SelectText(f.cbCommand[1]);
+    Type(Edit(f.cbCommand[1]), "12");
+    QWidget* delay = f.mskDelay[1]->Widget();
+    delay->setFocus();
+    QTest::keyClick(delay, Qt::Key_Home);
+    Type(delay, "0100");
+    EXPECT_EQ(f.mskDelay[1]->EditText(), "0100");
+    EXPECT_EQ(f.mmCode->Text(), TwoRowLine + "\r\n");
+    EXPECT_EQ(Clipboard(), TwoRowLine + "\r\n");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+TEST_F(MainWindow, RegeneratesOncePerChange) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    QSignalSpy regenerations(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+
+    Empty(f.cbSystem[0]);  // "" is no number: an error, no regeneration
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'' is not a valid integer value."});
+    regenerations.clear();
+    Type(Edit(f.cbSystem[0]), "12");
+    EXPECT_EQ(regenerations.count(), 2);
+    EXPECT_EQ(f.cbSystem[0]->Text(), "12");
+
+    regenerations.clear();
+    QComboBox* command = f.cbCommand[0]->Widget();
+    command->showPopup();
+    QListView* list = qobject_cast<QListView*>(command->view());
+    ASSERT_NE(list, nullptr);
+    const QModelIndex twelve = list->model()->index(12, 0);
+    list->scrollTo(twelve);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(twelve).center());
+    EXPECT_EQ(f.cbCommand[0]->Text(), "12");
+    EXPECT_EQ(regenerations.count(), 1);
+
+    regenerations.clear();
+    Click(Item(0));  // already selected
+    EXPECT_EQ(regenerations.count(), 0);
+    Click(Item(1));
+    EXPECT_EQ(regenerations.count(), 1);
+    Click(Item(1));
+    EXPECT_EQ(regenerations.count(), 1);
+}
+
+TEST_F(MainWindow, ATextThatIsNoNumberShowsTheErrorAndKeepsTheClipboard) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    QGuiApplication::clipboard()->setText(Untouched);
+    SelectText(f.cbCommand[0]);
+    Type(Edit(f.cbCommand[0]), "abc");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"'a' is not a valid integer value.",
+                                                    "'ab' is not a valid integer value.",
+                                                    "'abc' is not a valid integer value."}));
+    const test::TSeenBox& last = errorBoxes.Boxes().back();
+    EXPECT_EQ(last.title.toStdString(), Application->Title());
+    EXPECT_EQ(last.icon, QMessageBox::Critical);
+    EXPECT_EQ(f.mmCode->Text(), "");
+    EXPECT_EQ(f.Caption(), ProntoCaption);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Untouched);
+
+    // A disabled row's texts are never read.
+    Click(f.chkEnabled[0]->Widget());
+    EXPECT_EQ(f.mmCode->Text(), "0000 0070 0000 0000\r\n");
+}
+
+TEST_F(MainWindow, SaveButtonsWriteWhatTheMemoHolds) {
+    TfrmMain& f = Create();
+    const fs::path folder = fs::temp_directory_path() / ("tovelka-window-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    int asked = 0;
+    std::optional<std::string> answer;
+    f.SaveDialog1->SetPathProvider([&](const std::string&) {
+        ++asked;
+        return answer;
+    });
+
+    Click(f.btnSaveBinary->Widget());  // empty memo: no dialog
+    Click(f.btnSaveASCII->Widget());
+    EXPECT_EQ(asked, 0);
+
+    f.mmCode->SetText("0021 XYZ 039d\n\n  7  ");  // edited by hand
+    answer.reset();                               // cancelled
+    Click(f.btnSaveBinary->Widget());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    answer = (folder / "code.bin").string();
+    Click(f.btnSaveBinary->Widget());
+    EXPECT_EQ(ReadFile(*answer), std::string("\x00\x21\x03\x9D\x00\x07", 6));
+    Click(Item(1));  // regenerates: the memo now holds the internal line
+    f.mmCode->SetText("0021 XYZ 039d\n\n  7  ");
+    Click(f.btnSaveBinary->Widget());
+    EXPECT_EQ(ReadFile(*answer), "\x21\x9D\x07");
+
+    answer = (folder / "code.txt").string();
+    Click(f.btnSaveASCII->Widget());
+    EXPECT_EQ(ReadFile(*answer), "0021 XYZ 039d  7  ");
+
+    f.mmCode->SetText("\n");  // one empty line
+    Click(f.btnSaveASCII->Widget());
+    EXPECT_EQ(ReadFile(*answer), "");
+    EXPECT_EQ(f.SaveDialog1->FileName(), *answer);
+    fs::remove_all(folder);
+}
+
+TEST_F(MainWindow, AFileErrorIsShownAndTheWindowGoesOn) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    f.SaveDialog1->SetPathProvider([](const std::string&) { return std::string("/nonexistent-folder/code.bin"); });
+    Click(f.btnSaveBinary->Widget());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Invalid filename."});
+    EXPECT_EQ(f.mmCode->Text(), FirstRowLine + "\r\n");
+}
+
+TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
+    std::string file = "; kept comment\r\n[Other]\r\nkey=value\r\n[RadioGroups]\r\ngrpFormat=1\r\n[CheckBoxes]\r\n";
+    for (int n = 1; n <= RowCount; ++n) file += "chkEnabled" + std::to_string(n) + "=1\r\n";
+    file += "chkToggle3=1\r\n[ComboBoxes]\r\n";
+    for (int n = 1; n <= RowCount; ++n)
+        file += "cbSystem" + std::to_string(n) + "=" + std::to_string(n) + "\r\ncbCommand" + std::to_string(n) +
+                "=" + std::to_string(100 + n) + "\r\n";
+    file += "[MaskEditBoxes]\r\n";
+    for (int n = 1; n <= RowCount; ++n) file += "mskDelay" + std::to_string(n) + "=0" + std::to_string(100 + n) + "\r\n";
+    WriteFile(iniPath, file);
+
+    TfrmMain& f = Create();
+    for (int i = 0; i < RowCount; ++i) {
+        EXPECT_TRUE(f.chkEnabled[i]->Checked());
+        EXPECT_EQ(f.chkToggle[i]->Checked(), i == 2);
+        EXPECT_EQ(f.cbSystem[i]->Text(), std::to_string(i + 1));
+        EXPECT_EQ(f.cbCommand[i]->Text(), std::to_string(101 + i));
+        EXPECT_EQ(f.mskDelay[i]->EditText(), "0" + std::to_string(101 + i));
+    }
+    EXPECT_EQ(f.grpFormat->ItemIndex(), 1);
+    // Built once, after the whole file was applied.
+    EXPECT_EQ(f.Caption(), InternalCaption);
+    EXPECT_EQ(f.mmCode->Text().size(), 53807u + 2);
+    EXPECT_EQ(Clipboard(), f.mmCode->Text());
+
+    Click(f.chkToggle[2]->Widget());
+    form->DoDestroy();
+    const std::string saved = ReadFile(iniPath);
+    EXPECT_TRUE(saved.starts_with("; kept comment\r\n[Other]\r\nkey=value\r\n[RadioGroups]\r\ngrpFormat=1\r\n"
+                                  "[CheckBoxes]\r\nchkEnabled1=1\r\n"));
+    EXPECT_NE(saved.find("chkEnabled10=1\r\nchkToggle3=0\r\nchkToggle1=0\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[ComboBoxes]\r\ncbSystem1=1\r\ncbCommand1=101\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindow, ARestoredTextThatIsNoNumberShowsTheErrorAndTheWindowOpens) {
+    WriteFile(iniPath, "[CheckBoxes]\r\nchkEnabled2=1\r\n[ComboBoxes]\r\ncbCommand2=abc\r\n");
+    TfrmMain& f = Create();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'abc' is not a valid integer value."});
+    EXPECT_TRUE(f.chkEnabled[1]->Checked());
+    EXPECT_EQ(f.cbCommand[1]->Text(), "abc");
+    EXPECT_EQ(f.mmCode->Text(), "");
+    EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(MainWindow, AFailedSaveIsShown) {
+    TfrmMain& f = Create();
+    fs::create_directory(iniPath);  // TOVELKA.INI is a folder: cannot be written
+    f.DoDestroy();
+    fs::remove(iniPath);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write to " + iniPath + "."});
+}
+
+}  // namespace
+}  // namespace tovelka
