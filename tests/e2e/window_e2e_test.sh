@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Drives the real tovelka window under Xvfb: clicks and types like a user,
+# reads the clipboard from outside while the window runs, closes the window
+# the way a window manager does, and checks TOVELKA.INI beside the executable.
+# Usage: window_e2e_test.sh TOVELKA_EXECUTABLE CLOSE_WINDOW_TOOL
+set -euo pipefail
+
+tovelka_built=$(realpath "$1")
+close_window=$(realpath "$2")
+
+if [ -z "${TOVELKA_E2E_INNER:-}" ]; then
+  # Re-run this script inside a private X server.
+  export TOVELKA_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tovelka_built" "$close_window"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$tovelka_built" "$work/tovelka"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+
+# Waits until the clipboard holds exactly the expected text.
+expect_clipboard() {
+  local expected=$1 got=""
+  for _ in $(seq 1 50); do
+    got=$(clipboard | od -An -c | tr -s ' \n' ' ')
+    [ "$got" = "$(printf '%s' "$expected" | od -An -c | tr -s ' \n' ' ')" ] && return 0
+    sleep 0.1
+  done
+  fail "clipboard: expected $(printf '%q' "$expected"), got: $got"
+}
+
+cd "$work"
+./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+  fail "the window did not appear"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the client area's top left
+
+click_at() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+
+# Row 1: tick Enabled (box at the right of its 24 x 17 area at 48, 32).
+click_at 66 40
+first_row='0000 0070 000D 0000 0021 0021 0042 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 039D'
+expect_clipboard "$first_row"$'\r\n'
+[ "$(xdotool getwindowname "$window")" = "Learned code generator RC5 IrDA device on parallel port (Pronto format)" ] ||
+  fail "caption: $(xdotool getwindowname "$window")"
+
+# Row 1, Command: select its text and type 12.
+click_at 350 36
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 12
+command12='0000 0070 000C 0000 0021 0021 0042 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0042 0021 0021 0042 0021 0021 039D'
+expect_clipboard "$command12"$'\r\n'
+
+# Close the window as a window manager's close button would.
+"$close_window" "$window"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "tovelka did not end after the close request"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$work/stderr")"
+
+ini="$work/TOVELKA.INI"
+[ -f "$ini" ] || fail "no TOVELKA.INI beside the executable"
+grep -q $'^chkEnabled1=1\r$' "$ini" || fail "chkEnabled1 not saved: $(cat -A "$ini" | head -40)"
+grep -q $'^cbCommand1=12\r$' "$ini" || fail "cbCommand1 not saved"
+grep -q $'^grpFormat=0\r$' "$ini" || fail "grpFormat not saved"
+echo "window end-to-end: passed"
