@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev libqt6svg6 qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool xclip x11-utils imagemagick
+  fonts-inconsolata libx11-dev
+  xvfb xauth xdotool xclip x11-utils imagemagick
   clang-14 libclang-rt-14-dev
 )
 
