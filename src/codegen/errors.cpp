@@ -3,9 +3,9 @@
 namespace tovelka {
 
 std::string MessageForDisplay(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-        return message + ".";
-    return message;
+    std::string shown = message;
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > static_cast<unsigned char>('.')) shown += '.';
+    return shown;
 }
 
 }  // namespace tovelka
