@@ -4,6 +4,7 @@
 #include "ui/vcl/qt_text.h"
 
 #include <QLineEdit>
+#include <QStringListModel>
 
 namespace tovelka {
 
@@ -23,10 +24,14 @@ TComboBox::TComboBox(TForm& Owner, std::string Name)
 
 void TComboBox::SetItems(const std::vector<std::string>& Items) {
     const QString text = combo_->lineEdit()->text();
-    QSignalBlocker blocker(combo_);
-    combo_->clear();
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(Items.size()));
     for (const std::string& item : Items)
-        combo_->addItem(ToQString(item));
+        list.append(ToQString(item));
+    // One list model filled at once: adding the items one by one costs the
+    // window's start-up a few milliseconds for its twenty boxes.
+    QSignalBlocker blocker(combo_);
+    combo_->setModel(new QStringListModel(list, combo_));
     combo_->lineEdit()->setText(text);
 }
 

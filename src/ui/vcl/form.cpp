@@ -75,6 +75,8 @@ void TForm::SetBounds(int Left, int Top, int Width, int Height) {
 
 void TForm::Show() {
     ApplyTabOrder();
+    if (scrollRangeDirty_)
+        ApplyScrollRange();
     window_->show();
     window_->activateWindow();
     FocusFirstControl();
@@ -126,6 +128,17 @@ void TForm::ApplyTabOrder() {
 }
 
 void TForm::UpdateScrollRange() {
+    // While the form is being built, one update when it is shown does for
+    // all its controls; each resize of the client area costs the scroll area
+    // a relayout.
+    if (window_->isVisible())
+        ApplyScrollRange();
+    else
+        scrollRangeDirty_ = true;
+}
+
+void TForm::ApplyScrollRange() {
+    scrollRangeDirty_ = false;
     int right = 0;
     int bottom = 0;
     for (const auto& component : components_) {

@@ -81,6 +81,7 @@ public:
 
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
+    void ApplyScrollRange();
     std::vector<TControl*> ControlsInTabOrder() const;
     void FocusFirstControl();
 
@@ -89,6 +90,7 @@ private:
     std::vector<std::unique_ptr<TComponent>> components_;
     std::vector<std::unique_ptr<TSettingsControl>> settingsControls_;
     bool tabOrderDirty_ = true;
+    bool scrollRangeDirty_ = false;
     bool destroyed_ = false;
 };
 
