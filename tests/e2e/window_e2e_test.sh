@@ -71,4 +71,18 @@ ini="$work/TOVELKA.INI"
 grep -q $'^chkEnabled1=1\r$' "$ini" || fail "chkEnabled1 not saved: $(cat -A "$ini" | head -40)"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "cbCommand1 not saved"
 grep -q $'^grpFormat=0\r$' "$ini" || fail "grpFormat not saved"
+
+# A second run restores the row from TOVELKA.INI, builds its line once at the
+# start, and saves again when it is told to end with SIGTERM.
+./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' >/dev/null ||
+  fail "the window did not appear the second time"
+expect_clipboard "$command12"$'\r\n'
+rm "$ini"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM; stderr: $(cat "$work/stderr")"
+grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved on SIGTERM"
 echo "window end-to-end: passed"
