@@ -85,4 +85,20 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM; stderr: $(cat "$work/stderr")"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved on SIGTERM"
+
+# The focus starts on Exit: Space at once ends the run, and the settings are saved.
+./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+  fail "the window did not appear the third time"
+expect_clipboard "$command12"$'\r\n'  # restored and built: the file has been read
+rm "$ini"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --window "$window" space
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Exit; stderr: $(cat "$work/stderr")"
+grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved after Exit"
 echo "window end-to-end: passed"
