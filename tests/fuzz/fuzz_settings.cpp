@@ -2,8 +2,9 @@
 //
 // 1. Any file content, loaded onto the initial values: every control keeps
 //    its kind and ends with a value of it (a text no longer than a value is
-//    read, that is the initial text or stands in the file; an item index
-//    within -1..1), and the load leaves the file as it was.
+//    read, that is the initial text, its section's default or stands in the
+//    file; an item index within -1..1), and the load leaves the file as it
+//    was.
 // 2. Any control values (texts without CR or LF) saved into that same file
 //    and loaded back onto fresh controls give the same values, and every
 //    line of the file is still there in its place, the lines of the saved
@@ -101,7 +102,10 @@ void CheckLoadedValues(const std::vector<TValue>& initial, const std::vector<TVa
             FUZZ_CHECK(value.ItemIndex >= -1 && value.ItemIndex <= 1, "item index %d", value.ItemIndex);
         if (value.Kind == TControlKind::ComboBox || value.Kind == TControlKind::MaskEdit) {
             FUZZ_CHECK(value.Text.size() <= MaxIniValueLength, "a text of %zu characters", value.Text.size());
-            FUZZ_CHECK(value.Text == initial[i].Text || file.find(value.Text) != std::string_view::npos,
+            // A key listed without a value gives its section's default.
+            const std::string_view sectionDefault = value.Kind == TControlKind::MaskEdit ? "0000" : "0";
+            FUZZ_CHECK(value.Text == initial[i].Text || value.Text == sectionDefault ||
+                           file.find(value.Text) != std::string_view::npos,
                        "control %zu holds a text that is not in the file", i);
         }
     }
