@@ -78,6 +78,9 @@ void TfrmMain::CreateComponents() {
 void TfrmMain::LayOut() {
     SetCaption(std::string(InitialCaption));
     SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
+    // The fifty row controls show the form's font; the others set their own.
+    // One font for the form resolves once instead of fifty times at start-up.
+    SetFont(RowFont());
     Widget()->setWindowIcon(QIcon(":/tovelka.svg"));
 
     struct Heading {
@@ -113,10 +116,7 @@ void TfrmMain::LayOut() {
         mskDelay[i]->SetText("  25");
 
         const std::array<TControl*, 5> columns{chkEnabled[i], chkToggle[i], cbSystem[i], cbCommand[i], mskDelay[i]};
-        for (int c = 0; c < 5; ++c) {
-            columns[c]->SetTabOrder(firstTab + c);
-            columns[c]->SetFont(RowFont());
-        }
+        for (int c = 0; c < 5; ++c) columns[c]->SetTabOrder(firstTab + c);
     }
 
     mmCode->SetBounds(144, 344, 401, 209);

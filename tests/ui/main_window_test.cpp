@@ -189,6 +189,10 @@ TEST_F(MainWindow, EveryTextFitsItsControl) {
         EXPECT_GE(item->geometry().top(), 0);
         EXPECT_LE(item->geometry().bottom(), group->height());
     }
+    for (TControl* row : std::initializer_list<TControl*>{f.chkEnabled[9], f.cbSystem[0], f.mskDelay[4]})
+        EXPECT_EQ(row->Widget()->font().pixelSize(), 16);
+    EXPECT_EQ(f.Label1->Widget()->font().pixelSize(), 19);
+    EXPECT_EQ(f.mmCode->Widget()->font().family(), "Liberation Mono");
     // The widest row texts: "127" in a command box, "0025" in a delay field.
     QComboBox* command = f.cbCommand[0]->Widget();
     fits(command, "127", command->lineEdit()->width());

@@ -69,6 +69,10 @@ void TForm::SetCaption(const std::string& Caption) {
     window_->setWindowTitle(ToQString(Caption));
 }
 
+void TForm::SetFont(const QFont& Font) {
+    client_->setFont(Font);
+}
+
 void TForm::SetBounds(int Left, int Top, int Width, int Height) {
     window_->setOuterGeometry(QRect(Left, Top, Width, Height));
 }

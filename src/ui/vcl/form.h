@@ -46,6 +46,9 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& Caption);
 
+    // The form's font: every control that sets no font of its own shows it.
+    void SetFont(const QFont& Font);
+
     // The window's outer frame in screen pixels.
     void SetBounds(int Left, int Top, int Width, int Height);
 
