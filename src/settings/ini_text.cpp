@@ -21,19 +21,28 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+bool IsInMatchingQuotes(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
 // A value in a matching pair of quotes is read without them; only the first
 // MaxIniValueLength characters are seen.
 std::string ValueAsRead(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
+    if (IsInMatchingQuotes(value)) value = value.substr(1, value.size() - 2);
     return std::string(value.substr(0, MaxIniValueLength));
 }
 
-std::string WithoutLineBreaks(std::string_view value) {
+// A value as it goes into the file. CR and LF are dropped, so no text can add
+// lines or keys. A value that the reading rules would change (blanks at
+// either end, or a matching pair of quotes around it) is put in double
+// quotes, which reading removes again: it comes back as it was written.
+std::string ValueAsWritten(std::string_view value) {
     std::string result;
-    result.reserve(value.size());
+    result.reserve(value.size() + 2);
     for (char c : value)
         if (c != '\r' && c != '\n') result += c;
+    if ((!result.empty() && (IsBlank(result.front()) || IsBlank(result.back()))) || IsInMatchingQuotes(result))
+        return '"' + result + '"';
     return result;
 }
 
@@ -148,7 +157,7 @@ std::string TIniText::ReadString(std::string_view section, std::string_view key,
 }
 
 void TIniText::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string cleanValue = WithoutLineBreaks(value);
+    const std::string cleanValue = ValueAsWritten(value);
     const std::string newEntry = std::string(key) + "=" + cleanValue + "\r\n";
     const std::size_t header = FindSection(section);
 

@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "[T]\nt=1\r\n[S]\r\nk=v\r\n"},
         WriteCase{"the first of two equal keys", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\r\nk=2\n"},
         WriteCase{"CR and LF dropped from the value", "[S]\r\nk=1\r\n", "S", "k", "a\r\n[T]\r\nb=1\nc\r",
-                  "[S]\r\nk=a[T]b=1c\r\n"}));
+                  "[S]\r\nk=a[T]b=1c\r\n"},
+        WriteCase{"blanks at the ends are kept in quotes", "", "S", "k", " 5\t", "[S]\r\nk=\" 5\t\"\r\n"},
+        WriteCase{"a text in quotes keeps them", "", "S", "k", "'7'", "[S]\r\nk=\"'7'\"\r\n"},
+        WriteCase{"a lone quote needs none", "", "S", "k", "\"a", "[S]\r\nk=\"a\r\n"}));
 
 }  // namespace
 }  // namespace tovelka

@@ -148,7 +148,7 @@ TEST(SaveSettings, WritesEachKindInItsForm) {
     controls["grpFormat"].SetItemIndex(-1);
     const std::string file = SaveOf(controls.List());
     EXPECT_NE(file.find("\r\nchkEnabled1=1\r\n"), std::string::npos);
-    EXPECT_NE(file.find("\r\ncbSystem1= 12 \r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\ncbSystem1=\" 12 \"\r\n"), std::string::npos);  // quoted, so it reads back as it was
     EXPECT_NE(file.find("\r\nmskDelay1=0 25\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\ngrpFormat=-1\r\n"), std::string::npos);
 }
@@ -267,6 +267,11 @@ TEST(SaveSettings, ThenLoadRestoresEveryValue) {
             control->SetText(name.substr(name.size() - 2));
     }
     saved["grpFormat"].SetItemIndex(-1);
+    // Texts that the reading rules would trim or unquote if they were written bare.
+    saved["cbSystem1"].SetText("  5  ");
+    saved["cbCommand1"].SetText("\"12\"");
+    saved["mskDelay1"].SetText("25\t");
+    saved["cbCommand2"].SetText("'");
     SaveSettings(saved.List(), path);
 
     const TWindowControls loaded;
