@@ -159,21 +159,9 @@ void CheckLinesKept(std::string_view oldText, std::string_view newText, const TS
     }
 }
 
-// A value is read without the blanks around it and without a pair of
-// matching quotes around it, and the save still writes every text as it is,
-// so such texts do not come back yet. They are left out of the round trip
-// until the save protects them; set this to true to see them fail.
-constexpr bool SaveKeepsBlanksAndQuotesAtTheEnds = false;
-
-bool HasBlankOrQuoteAtAnEnd(std::string_view text) {
-    auto special = [](char c) { return IsBlank(c) || c == '"' || c == '\''; };
-    return !text.empty() && (special(text.front()) || special(text.back()));
-}
-
 std::string TextWithoutLineBreaks(FuzzedDataProvider& input) {
     std::string text = input.ConsumeRandomLengthString(MaxIniValueLength);
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    if (!SaveKeepsBlanksAndQuotesAtTheEnds && HasBlankOrQuoteAtAnEnd(text)) text.front() = text.back() = 'x';
     return text;
 }
 
