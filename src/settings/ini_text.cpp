@@ -41,8 +41,10 @@ std::string ValueAsWritten(std::string_view value) {
     result.reserve(value.size() + 2);
     for (char c : value)
         if (c != '\r' && c != '\n') result += c;
-    if ((!result.empty() && (IsBlank(result.front()) || IsBlank(result.back()))) || IsInMatchingQuotes(result))
-        return '"' + result + '"';
+    if ((!result.empty() && (IsBlank(result.front()) || IsBlank(result.back()))) || IsInMatchingQuotes(result)) {
+        result.insert(result.begin(), '"');
+        result.push_back('"');
+    }
     return result;
 }
 
