@@ -165,7 +165,10 @@ void TIniText::WriteString(std::string_view section, std::string_view key, std::
 
     if (header == npos) {
         if (!text_.empty() && text_.back() != '\n') text_ += "\r\n";
-        text_ += "[" + std::string(section) + "]\r\n" + newEntry;
+        text_ += '[';
+        text_ += section;
+        text_ += "]\r\n";
+        text_ += newEntry;
     } else if (const std::size_t entry = FindEntry(header, key); entry != npos) {
         // The line keeps everything before its value: indentation, the key's
         // own spelling and the blanks around "=".
