@@ -22,7 +22,9 @@ void AppendTokenBytes(std::string& bytes, std::uint32_t value, int format) {
 std::optional<std::uint32_t> AcceptedTokenValue(std::string_view token) {
     // "$" makes the shared conversion read the token as hexadecimal digits
     // and nothing else, up to FFFFFFFF.
-    const std::optional<std::int32_t> value = TryParseInteger("$" + std::string(token));
+    std::string hexadecimal = "$";
+    hexadecimal += token;
+    const std::optional<std::int32_t> value = TryParseInteger(hexadecimal);
     if (!value) return std::nullopt;
     return static_cast<std::uint32_t>(*value);
 }
