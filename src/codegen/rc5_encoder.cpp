@@ -40,7 +40,7 @@ BurstList Bursts(unsigned frame) {
         symbols[length++] = !one;
         symbols[length++] = one;
     }
-    int first = symbols[0] ? 0 : 1;
+    const int first = symbols[0] ? 0 : 1;
     if (symbols[length - 1]) symbols[length++] = false;
 
     BurstList bursts;

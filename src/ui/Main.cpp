@@ -3,7 +3,6 @@
 #include "export/code_file_writers.h"
 #include "settings/settings_store.h"
 #include "settings/window_components.h"
-#include "ui/vcl/application.h"
 #include "ui/window_fonts.h"
 
 #include <QIcon>

@@ -1,15 +1,7 @@
 #pragma once
 
 #include "codegen/code_line.h"
-#include "ui/vcl/button.h"
-#include "ui/vcl/check_box.h"
-#include "ui/vcl/combo_box.h"
-#include "ui/vcl/form.h"
-#include "ui/vcl/label.h"
-#include "ui/vcl/mask_edit.h"
-#include "ui/vcl/memo.h"
-#include "ui/vcl/radio_group.h"
-#include "ui/vcl/save_dialog.h"
+#include "ui/vcl/vcl.h"
 
 #include <array>
 #include <optional>
