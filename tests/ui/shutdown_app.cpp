@@ -1,11 +1,13 @@
 // A small application for the shut-down test: it says when its loop runs and
-// when its form's destroy handler runs. With --box it waits in an error box.
+// when its form's destroy handler runs. With --box it waits in an error box;
+// with --nohup it starts with SIGHUP ignored, as `nohup` starts a program.
 #include "ui/vcl/application.h"
 #include "ui/vcl/button.h"
 #include "ui/vcl/form.h"
 
 #include <QTimer>
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -34,6 +36,8 @@ public:
 
 int main(int argc, char* argv[]) {
     waitInBox = argc > 1 && std::strcmp(argv[1], "--box") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "--nohup") == 0)
+        std::signal(SIGHUP, SIG_IGN);
     tovelka::Application->Initialize(argc, argv);
     TShutdownForm* form = nullptr;
     tovelka::Application->CreateForm(form);

@@ -34,8 +34,14 @@ void InstallHandlersOnce() {
     action.sa_handler = WriteSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : {SIGTERM, SIGHUP, SIGINT})
+    for (int number : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal ignored when the program started stays ignored: that is
+        // how `nohup tovelka` asks to outlive the terminal.
+        struct sigaction current = {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(number, &action, nullptr);
+    }
 }
 
 }  // namespace
