@@ -371,6 +371,21 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
     EXPECT_NE(saved.find("[ComboBoxes]\r\ncbSystem1=1\r\ncbCommand1=101\r\n"), std::string::npos);
 }
 
+// Bytes that are not UTF-8 show as replacement characters; a field the user
+// left alone still writes back exactly the bytes it was read from.
+TEST_F(MainWindow, TextsThatAreNotUtf8AreWrittenBackAsReadUnlessEdited) {
+    WriteFile(iniPath, "[ComboBoxes]\r\ncbSystem1=\xFF\xFE\r\ncbCommand1=1\xC3\r\ncbSystem2=\xFF\r\n"
+                       "[MaskEditBoxes]\r\nmskDelay1=\x80" "25\r\n");
+    TfrmMain& f = Create();
+    Empty(f.cbSystem[1]);
+    Type(Edit(f.cbSystem[1]), "7");
+    form->DoDestroy();
+    const std::string saved = ReadFile(iniPath);
+    for (const std::string entry : {"cbSystem1=\xFF\xFE\r\n", "cbCommand1=1\xC3\r\n", "cbSystem2=7\r\n",
+                                    "mskDelay1=\x80" "25\r\n"})
+        EXPECT_NE(saved.find(entry), std::string::npos) << entry;
+}
+
 TEST_F(MainWindow, ARestoredTextThatIsNoNumberShowsTheErrorAndTheWindowOpens) {
     WriteFile(iniPath, "[CheckBoxes]\r\nchkEnabled2=1\r\n[ComboBoxes]\r\ncbCommand2=abc\r\n");
     TfrmMain& f = Create();

@@ -3,7 +3,10 @@
 #include "ui/vcl/check_box.h"
 #include "ui/vcl/combo_box.h"
 #include "ui/vcl/mask_edit.h"
+#include "ui/vcl/qt_text.h"
 #include "ui/vcl/radio_group.h"
+
+#include <optional>
 
 namespace tovelka {
 
@@ -33,18 +36,52 @@ public:
     void SetChecked(bool checked) override { As<TCheckBox>().SetChecked(checked); }
 };
 
-class TComboBoxSettings : public TComponentSettings {
+// A text control shows Unicode, so bytes of the file that are not UTF-8
+// show as replacement characters. While the control still shows what such a
+// value turned into, the file gets back the very bytes it was read from.
+class TTextSettings : public TComponentSettings {
 public:
     using TComponentSettings::TComponentSettings;
-    std::string GetText() const override { return As<TComboBox>().Text(); }
-    void SetText(const std::string& text) override { As<TComboBox>().SetText(text); }
+
+    std::string GetText() const override {
+        std::string shown = Shown();
+        if (restored_ && shown == restored_->Shown) return restored_->Bytes;
+        return shown;
+    }
+    void SetText(const std::string& text) override {
+        Show(text);
+        restored_.reset();
+        if (ToStdString(ToQString(text)) != text) restored_ = TRestored{text, Shown()};
+    }
+
+protected:
+    virtual std::string Shown() const = 0;
+    virtual void Show(const std::string& text) = 0;
+
+private:
+    struct TRestored {
+        std::string Bytes;
+        std::string Shown;
+    };
+    std::optional<TRestored> restored_;
 };
 
-class TMaskEditSettings : public TComponentSettings {
+class TComboBoxSettings : public TTextSettings {
 public:
-    using TComponentSettings::TComponentSettings;
-    std::string GetText() const override { return As<TMaskEdit>().EditText(); }
-    void SetText(const std::string& text) override { As<TMaskEdit>().RestoreEditText(text); }
+    using TTextSettings::TTextSettings;
+
+private:
+    std::string Shown() const override { return As<TComboBox>().Text(); }
+    void Show(const std::string& text) override { As<TComboBox>().SetText(text); }
+};
+
+class TMaskEditSettings : public TTextSettings {
+public:
+    using TTextSettings::TTextSettings;
+
+private:
+    std::string Shown() const override { return As<TMaskEdit>().EditText(); }
+    void Show(const std::string& text) override { As<TMaskEdit>().RestoreEditText(text); }
 };
 
 class TRadioGroupSettings : public TComponentSettings {
