@@ -84,7 +84,7 @@ std::string PathologicalFile() {
     constexpr int Keys = 8190;
     std::string text;
     for (int i = 0; i < Headers - 4; ++i) {
-        text += "[S";
+        text += "[Sn";
         text += std::to_string(i);
         text += "]\r\n";
     }
