@@ -1,17 +1,26 @@
 #include "export/code_file_writers.h"
 
 #include "export/code_bytes.h"
-#include "export/unbuffered_file.h"
+#include "export/code_file.h"
 
 namespace tovelka {
+namespace {
 
-// The bytes are worked out first (that cannot fail), then written one by one.
+void WriteCodeFile(std::string_view bytes, const std::string& path) {
+    TCodeFile file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
+}  // namespace
+
+// The bytes are worked out first (that cannot fail), then written in one go.
 void WriteBinaryCodeFile(const std::vector<std::string>& lines, int format, const std::string& path) {
-    WriteFileByteByByte(BinaryCodeBytes(lines, format), path);
+    WriteCodeFile(BinaryCodeBytes(lines, format), path);
 }
 
 void WriteASCIICodeFile(const std::vector<std::string>& lines, const std::string& path) {
-    WriteFileByteByByte(ASCIICodeBytes(lines), path);
+    WriteCodeFile(ASCIICodeBytes(lines), path);
 }
 
 }  // namespace tovelka

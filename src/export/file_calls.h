@@ -1,23 +1,33 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 
 namespace tovelka {
 
-// The three system calls a code file is written with. Each behaves like its
-// POSIX namesake: -1 (or a short count) with errno set on failure. Tests put
-// their own in place to make a write or the close fail where no real file can.
+// The system calls a file is written with. Each behaves like its POSIX
+// namesake: -1 (or a short count) with errno set on failure. The base class
+// makes the real calls; tests override single calls to make them fail where
+// no real file can, or to see what the state of a file is between two calls.
 class TFileCalls {
 public:
     virtual ~TFileCalls() = default;
-    virtual int Open(const char* path, int flags, mode_t mode) = 0;
-    virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
-    virtual int Close(int fd) = 0;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual ssize_t PWrite(int fd, const void* data, std::size_t size, off_t offset);
+    virtual ssize_t PRead(int fd, void* data, std::size_t size, off_t offset);
+    virtual int Close(int fd);
+    virtual int Fstat(int fd, struct stat* info);
+    virtual int Fsync(int fd);
+    virtual int Ftruncate(int fd, off_t length);
+    virtual int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
 };
 
-// open(2), write(2) and close(2) themselves.
+// The real system calls.
 TFileCalls& PosixFileCalls();
 
 }  // namespace tovelka

@@ -30,7 +30,8 @@ std::string InOutErrorMessage(int errorCode) {
 EInOutError InOutErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
         case ENOENT:
-        case ENOTDIR: return EInOutError(3);
+        case ENOTDIR:
+        case ENAMETOOLONG: return EInOutError(3);
         case EACCES:
         case EPERM:
         case EROFS:

@@ -24,7 +24,7 @@ public:
 std::string InOutErrorMessage(int errorCode);
 
 // The error that a failed open, write or close reports for errno:
-// ENOENT, ENOTDIR -> 3; EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> 5;
+// ENOENT, ENOTDIR, ENAMETOOLONG -> 3; EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> 5;
 // EMFILE, ENFILE -> 4; ENOSPC, EDQUOT -> 101; anything else keeps the errno
 // value as its code, with the message "I/O error <errno>".
 EInOutError InOutErrorFromErrno(int errnoValue);

@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace tovelka {
 namespace {
 
 constexpr int DiskFull = 101;
 
-// A signal arriving during a slow device write is no failure of the file.
 int OpenRetrying(TFileCalls& calls, const std::string& path) {
     int fd;
     do {
@@ -33,19 +33,30 @@ std::optional<EInOutError> WriteOneByte(TFileCalls& calls, int fd, char byte) {
 
 }  // namespace
 
+TUnbufferedFile::~TUnbufferedFile() {
+    if (fd_ >= 0) calls_.Close(fd_);
+}
+
+void TUnbufferedFile::Write(std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (std::optional<EInOutError> writeError = WriteOneByte(calls_, fd_, byte)) {
+            Close();
+            throw *writeError;
+        }
+    }
+}
+
+void TUnbufferedFile::Close() {
+    // Never retried: on Linux the descriptor is gone even when close fails.
+    if (calls_.Close(std::exchange(fd_, -1)) != 0) throw InOutErrorFromErrno(errno);
+}
+
 void WriteFileByteByByte(std::string_view bytes, const std::string& path, TFileCalls& calls) {
     const int fd = OpenRetrying(calls, path);
     if (fd < 0) throw InOutErrorFromErrno(errno);
-
-    std::optional<EInOutError> writeError;
-    for (const char byte : bytes) {
-        writeError = WriteOneByte(calls, fd, byte);
-        if (writeError) break;
-    }
-
-    // Never retried: on Linux the descriptor is gone even when close fails.
-    if (calls.Close(fd) != 0) throw InOutErrorFromErrno(errno);
-    if (writeError) throw *writeError;
+    TUnbufferedFile file(calls, fd);
+    file.Write(bytes);
+    file.Close();
 }
 
 }  // namespace tovelka

@@ -7,15 +7,37 @@
 
 namespace tovelka {
 
-// Creates the file at path (an existing one is emptied) and writes the bytes
-// one write call each, so at every moment the file holds exactly the bytes
-// written so far, also when the path is a device. The file is closed on
-// every way out and the close is tested too.
+// An open device, pipe or file that gets every byte as a write call of its
+// own, so at every moment it holds exactly the bytes written so far; a device
+// on the other side may rely on that. Signals arriving during a slow device
+// write are no failure: the write is repeated.
 //
-// Throws EInOutError: a failed creation leaves everything as it was; a
-// failed write stops there and leaves the file, closed, with the bytes
-// before it (a write that stores nothing is "Disk full"); a failed close is
+// Every failure throws EInOutError and closes the descriptor: a failed write
+// stops there (a write that stores nothing is "Disk full"); a failed close is
 // reported even when a write error was already on its way out.
+class TUnbufferedFile {
+public:
+    // Takes over fd, which is open for writing.
+    TUnbufferedFile(TFileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    // Closes without looking at the result.
+    ~TUnbufferedFile();
+
+    TUnbufferedFile(const TUnbufferedFile&) = delete;
+    TUnbufferedFile& operator=(const TUnbufferedFile&) = delete;
+
+    void Write(std::string_view bytes);
+    // Closes and tests the close.
+    void Close();
+
+private:
+    TFileCalls& calls_;
+    int fd_;
+};
+
+// Creates the file at path (an existing one is emptied) and writes the bytes
+// through a TUnbufferedFile. Throws EInOutError: a failed creation leaves
+// everything as it was; a failed write leaves the file, closed, with the
+// bytes before it.
 void WriteFileByteByByte(std::string_view bytes, const std::string& path, TFileCalls& calls = PosixFileCalls());
 
 }  // namespace tovelka

@@ -33,6 +33,7 @@ TEST(InOutErrorFromErrno, MapsSystemErrorsOntoTheCodes) {
         std::string message;
     } cases[] = {
         {ENOENT, 3, "Invalid filename"},     {ENOTDIR, 3, "Invalid filename"},
+        {ENAMETOOLONG, 3, "Invalid filename"},
         {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
         {EROFS, 5, "File access denied"},    {EISDIR, 5, "File access denied"},
         {ETXTBSY, 5, "File access denied"},  {EMFILE, 4, "Too many open files"},
