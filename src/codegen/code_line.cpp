@@ -1,8 +1,8 @@
 #include "codegen/code_line.h"
 
+#include "codegen/code_line_pieces.h"
 #include "codegen/hex.h"
 #include "codegen/parse_integer.h"
-#include "codegen/rc5_encoder.h"
 
 namespace tovelka {
 namespace {
@@ -50,15 +50,7 @@ TCodeLine BuildCodeLine(int format, std::span<const TCodeRow> rows) {
         line += InternalHeader;
     }
 
-    for (const TCodeRow& row : rows) {
-        if (!row.Enabled) continue;
-        const std::size_t before = line.size();
-        result.PairTotal +=
-            AppendRC5Code(line, static_cast<TCodeFormat>(format), row.Toggle, row.System, row.Command, row.Delay);
-        // The space before the row's first token separates it from what comes before; a row
-        // without tokens still leaves that space.
-        if (line.size() == before) line += ' ';
-    }
+    for (const TCodeRow& row : rows) result.PairTotal += AppendCodeLineRow(line, format, row);
 
     if (format == cfPronto) {
         std::string total;

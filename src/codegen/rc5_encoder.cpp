@@ -123,6 +123,11 @@ int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16
     return bursts.count;
 }
 
+int RC5PairCount(bool toggle, std::uint16_t system, std::uint16_t command, std::uint16_t delay) {
+    if (!IsInRange(system, command, delay)) return 0;
+    return Bursts(FrameWord(toggle, system, command)).count;
+}
+
 TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
                       std::uint16_t delay) {
     TRowCode result;

@@ -51,4 +51,7 @@ TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std
 int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
                   std::uint16_t delay);
 
+// The pair count AppendRC5Code returns, without writing the code.
+int RC5PairCount(bool toggle, std::uint16_t system, std::uint16_t command, std::uint16_t delay);
+
 }  // namespace tovelka
