@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +168,14 @@ TEST(CodeFileWriters, NothingToWriteOnAFullDeviceIsNoFailure) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     EXPECT_NO_THROW(WriteBinaryCodeFile({"XYZ"}, cfPronto, "/dev/full"));
     EXPECT_NO_THROW(WriteASCIICodeFile({""}, "/dev/full"));
+}
+
+TEST(CodeFileWriters, APipeWithoutAReaderIsAnErrorAtOnce) {
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ExpectError(FailureOf([&] { WriteBinaryCodeFile({"0021"}, cfPronto, pipe); }), 6, "I/O error 6");
+    ExpectError(FailureOf([&] { WriteASCIICodeFile({"AB"}, pipe); }), 6, "I/O error 6");
 }
 
 }  // namespace
