@@ -59,7 +59,13 @@ TFileReplacement::TFileReplacement(TWriteTarget target, TFileCalls& calls)
     RemoveLeftoverTemporaries(target_);
     const int error = CreateTemporary();
     if (error == 0) {
-        if (hasOld_) TakeOverOwnerAndMode(file_.Get(), old_, target_);
+        try {
+            if (hasOld_) TakeOverOwnerAndMode(file_.Get(), old_, target_);
+        } catch (const EFileError&) {
+            // No destructor runs for an object whose constructor throws.
+            if (!temporaryPath_.empty()) calls_.Unlink(temporaryPath_.c_str());
+            throw;
+        }
         return;
     }
     if (!hasOld_ || !RefusedByPermission(error)) throw EFileError(error, "create a new file beside " + target_);
