@@ -3,7 +3,8 @@
 // is the text area's content, split into lines as the text area splits it.
 // The binary file must hold 2 (Pronto) or 1 (internal) bytes for every
 // accepted token, as a scan written here independently finds them, and the
-// ASCII file the lines joined with nothing between them.
+// ASCII file the lines joined with nothing between them. The binary file
+// replaces an older one, and nothing else is left in the folder.
 
 #include "codegen/code_format.h"
 #include "export/code_file_writers.h"
@@ -15,6 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,10 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string binaryPath = FuzzTempDir() + "/code.bin";
     const std::string asciiPath = FuzzTempDir() + "/code.txt";
+    std::ofstream(binaryPath, std::ios::binary) << "an older file, longer than some of the new ones";
     tovelka::WriteBinaryCodeFile(lines, format, binaryPath);
     tovelka::WriteASCIICodeFile(lines, asciiPath);
     const std::string binary = ReadWholeFile(binaryPath);
     const std::string ascii = ReadWholeFile(asciiPath);
+    const auto files = std::distance(std::filesystem::directory_iterator(FuzzTempDir()), {});
+    FUZZ_CHECK(files == 2, "%td files in the folder after writing two", files);
     std::remove(binaryPath.c_str());
     std::remove(asciiPath.c_str());
 
