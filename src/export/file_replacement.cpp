@@ -70,7 +70,10 @@ TFileReplacement::TFileReplacement(TWriteTarget target, TFileCalls& calls)
     }
     if (!hasOld_ || !RefusedByPermission(error)) throw EFileError(error, "create a new file beside " + target_);
 
-    const int fd = calls_.Open(target_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    // Reading lets a failed rewrite put the old content back; a file that may
+    // only be written is still rewritten.
+    int fd = calls_.Open(target_.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0 && errno == EACCES) fd = calls_.Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) throw EFileError(errno, "open " + target_ + " to rewrite it");
     file_ = TFileDescriptor(calls_, fd);
     inPlace_ = true;

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace tovelka {
 namespace {
 
-std::string ReadWhole(TFileCalls& calls, int fd, std::size_t size) {
+// Nothing when the file was opened for writing only.
+std::optional<std::string> ReadWhole(TFileCalls& calls, int fd, std::size_t size) {
     std::string content(size, '\0');
     std::size_t done = 0;
     while (done < size) {
         const ssize_t count = calls.PRead(fd, content.data() + done, size - done, static_cast<off_t>(done));
         if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && errno == EBADF) return std::nullopt;
         if (count < 0) throw EFileError(errno, "read the file to rewrite");
         if (count == 0) break;  // it became shorter meanwhile
         done += static_cast<std::size_t>(count);
@@ -60,10 +63,11 @@ std::string PaddedInPlaceContent(std::string_view content, std::size_t oldSize) 
 void RewriteInPlace(TFileCalls& calls, int fd, std::string_view content) {
     struct stat info {};
     if (calls.Fstat(fd, &info) != 0) throw EFileError(errno, "stat the file to rewrite");
-    const std::string old = ReadWhole(calls, fd, static_cast<std::size_t>(info.st_size));
+    const std::size_t oldSize = static_cast<std::size_t>(info.st_size);
+    const std::optional<std::string> old = ReadWhole(calls, fd, oldSize);
 
     const char* step = "write the file in place";
-    int error = WriteWhole(calls, fd, PaddedInPlaceContent(content, old.size()));
+    int error = WriteWhole(calls, fd, PaddedInPlaceContent(content, oldSize));
     if (error == 0) {
         step = "sync the file";
         error = Sync(calls, fd);
@@ -77,7 +81,7 @@ void RewriteInPlace(TFileCalls& calls, int fd, std::string_view content) {
         error = Sync(calls, fd);
     }
     if (error == 0) return;
-    PutBack(calls, fd, old);
+    if (old) PutBack(calls, fd, *old);
     throw EFileError(error, step);
 }
 

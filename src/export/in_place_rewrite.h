@@ -14,7 +14,7 @@ namespace tovelka {
 // as the old one or longer is left as it is.
 std::string PaddedInPlaceContent(std::string_view content, std::size_t oldSize);
 
-// Gives the regular file open for reading and writing at fd this content
+// Gives the regular file open for writing at fd this content
 // without a second file: for a folder that takes no new file. The padded
 // content is written over the old, synced, and only then is the file cut to
 // length and synced again; a crash between these steps leaves the new
@@ -26,7 +26,8 @@ std::string PaddedInPlaceContent(std::string_view content, std::size_t oldSize);
 // this folder refuses.
 //
 // Throws EFileError. After a failure the old content is written back (as far
-// as the file still takes it), so a failed rewrite leaves the old file.
+// as the file still takes it, and where fd is also open for reading), so a
+// failed rewrite leaves the old file.
 void RewriteInPlace(TFileCalls& calls, int fd, std::string_view content);
 
 }  // namespace tovelka

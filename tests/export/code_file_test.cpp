@@ -133,23 +133,27 @@ TEST(TCodeFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsMode) {
 }
 
 // The folder refuses new files by permission: an existing file is rewritten
-// in place, as before; a missing one cannot be made.
+// in place, as before, also one that may only be written; a missing one
+// cannot be made.
 TEST(TCodeFile, RewritesInPlaceWhenTheFolderTakesNoNewFile) {
-    TempFolder folder;
-    const std::string path = folder.File("code.txt");
-    WriteFileBytes(path, OldCode);
-    const ino_t inode = InodeOf(path);
-    TScriptedFileCalls calls;
-    calls.NewFileErrno = EACCES;
-    EXPECT_FALSE(FailureOfWriting(path, "AB", calls));
-    EXPECT_EQ(ReadFileBytes(path), "AB");
-    EXPECT_EQ(InodeOf(path), inode);
+    for (const int readWriteErrno : {0, EACCES}) {
+        TempFolder folder;
+        const std::string path = folder.File("code.txt");
+        WriteFileBytes(path, OldCode);
+        const ino_t inode = InodeOf(path);
+        TScriptedFileCalls calls;
+        calls.NewFileErrno = EACCES;
+        calls.ReadWriteErrno = readWriteErrno;
+        EXPECT_FALSE(FailureOfWriting(path, "AB", calls)) << readWriteErrno;
+        EXPECT_EQ(ReadFileBytes(path), "AB") << readWriteErrno;
+        EXPECT_EQ(InodeOf(path), inode) << readWriteErrno;
 
-    const std::optional<EInOutError> error = FailureOfWriting(folder.File("new.txt"), "AB", calls);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->ErrorCode, 5);
-    EXPECT_STREQ(error->what(), "File access denied");
-    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"code.txt"});
+        const std::optional<EInOutError> error = FailureOfWriting(folder.File("new.txt"), "AB", calls);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->ErrorCode, 5);
+        EXPECT_STREQ(error->what(), "File access denied");
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"code.txt"});
+    }
 }
 
 TEST(TCodeFile, WritesThroughADanglingLinkAndKeepsTheLink) {

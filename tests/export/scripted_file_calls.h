@@ -27,6 +27,9 @@ public:
     int NewFileErrno = 0;
     // Only the opens of a file without a name fail with this errno.
     int TmpFileErrno = 0;
+    // Opens for reading and writing fail with this errno: a file that may
+    // only be written.
+    int ReadWriteErrno = 0;
     // Called with the call's name before each step.
     std::function<void(const std::string&)> BeforeStep;
 
@@ -40,6 +43,7 @@ public:
         const bool anonymous = (flags & O_TMPFILE) == O_TMPFILE;
         if (anonymous && TmpFileErrno != 0) return Refuse(TmpFileErrno);
         if ((anonymous || (flags & O_CREAT) != 0) && NewFileErrno != 0) return Refuse(NewFileErrno);
+        if ((flags & O_ACCMODE) == O_RDWR && ReadWriteErrno != 0) return Refuse(ReadWriteErrno);
         return TFileCalls::Open(path, flags, mode);
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
