@@ -158,7 +158,9 @@ TLeadOutDelay ProntoDelay(unsigned leadOut, unsigned carrierWord) {
         // exactly. Only a delay of 0 gives the floor, so the floor means 0.
         if (leadOut == SaturatedLeadOut) return {MaxProntoDelay, true};
         if (leadOut <= static_cast<unsigned>(ProntoLeadOutFloor)) return {0, false};
-        return {static_cast<std::uint32_t>((std::uint64_t{leadOut} * 200 + 3701) / 7402), false};
+        // Delay = lead-out / 37.01, rounded to nearest.
+        constexpr std::uint64_t centiPeriods = ProntoCentiPeriodsPerMillisecond;
+        return {static_cast<std::uint32_t>((std::uint64_t{leadOut} * 200 + centiPeriods) / (2 * centiPeriods)), false};
     }
     // Another tool's carrier: the lead-out's duration, to the nearest
     // millisecond; one half-bit or less is no pause after the frame at all.
@@ -260,7 +262,10 @@ TLeadOutDelay InternalDelay(unsigned leadOut) {
     // gives the floor.
     if (leadOut == SaturatedLeadOut) return {MaxInternalDelay, true};
     if (leadOut <= static_cast<unsigned>(InternalLeadOutFloor)) return {0, false};
-    return {static_cast<std::uint32_t>((std::uint64_t{leadOut} * 13408 + 500000) / 1000000), false};
+    constexpr std::uint64_t nanosecondsPerMs = 1000000;
+    return {static_cast<std::uint32_t>((std::uint64_t{leadOut} * InternalTimeUnitNanoseconds + nanosecondsPerMs / 2) /
+                                       nanosecondsPerMs),
+            false};
 }
 
 std::string WordText(unsigned low, unsigned high) {

@@ -85,7 +85,7 @@ void AppendInternalPair(std::string& out, int markHalfBits, int spaceWord) {
 int ProntoLeadOut(std::uint16_t delayMs) {
     // Delay x 37.01 periods, halves rounded to the even neighbour, done in
     // integers: q, r = divmod(Delay x 3701, 100).
-    const long product = static_cast<long>(delayMs) * 3701;
+    const long product = static_cast<long>(delayMs) * ProntoCentiPeriodsPerMillisecond;
     long value = product / 100;
     const long remainder = product % 100;
     if (remainder > 50 || (remainder == 50 && (value & 1))) ++value;
@@ -94,7 +94,8 @@ int ProntoLeadOut(std::uint16_t delayMs) {
 
 int InternalLeadOut(std::uint16_t delayMs) {
     // Delay / 13.408 us, rounded to nearest (no accepted delay lands on a half).
-    const long value = (2L * delayMs * 1000000L + 13408L) / 26816L;
+    constexpr long nanosecondsPerMs = 1000000L;
+    const long value = (2L * delayMs * nanosecondsPerMs + InternalTimeUnitNanoseconds) / (2L * InternalTimeUnitNanoseconds);
     return static_cast<int>(std::clamp<long>(value, InternalLeadOutFloor, SaturatedLeadOut));
 }
 

@@ -10,13 +10,16 @@ namespace tovelka {
 // Pronto layout: one RC5 half-bit in carrier periods of 37010 Hz.
 inline constexpr int HalfBitCycles = 33;
 inline constexpr int ProntoCarrierHz = 37010;
+// Carrier periods in one millisecond, in hundredths (37.01 periods), so that
+// lead-outs are worked out in integers.
+inline constexpr int ProntoCentiPeriodsPerMillisecond = ProntoCarrierHz / 10;
 inline constexpr int ProntoLeadOutFloor = HalfBitCycles;
 
 // Internal layout (IrDA transceiver): a mark half-bit is 64 mark words,
 // a space half-bit 66 units of 13.408 microseconds.
 inline constexpr int InternalMarkWordsPerHalfBit = 64;
 inline constexpr int InternalSpaceUnitsPerHalfBit = 66;
-inline constexpr double InternalTimeUnitMicroseconds = 13.408;
+inline constexpr int InternalTimeUnitNanoseconds = 13408;
 inline constexpr int InternalLeadOutFloor = 66;
 
 // Largest values the encoder accepts.
