@@ -282,6 +282,7 @@ void ReadInternalHeader(TTokenCursor& tokens) {
         const std::size_t position = tokens.NextPosition();
         const std::optional<std::string_view> token = tokens.Next();
         if (!token || HexValue(*token, 2) != HexValue(*byte, 2)) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about the concatenation.
             std::string expectedText = "\"";
             expectedText.append(*byte).append("\" of the internal header \"").append(InternalHeader) += '"';
             Fail(position, token, expectedText);
