@@ -1,9 +1,12 @@
 #include "cli/decode_command.h"
 
+#include "cli/line_reader.h"
+#include "cli/messages.h"
 #include "cli/tovelka_gen.h"
 #include "codegen/rc5_decoder.h"
 
 #include <ostream>
+#include <string>
 
 namespace tovelka::cli {
 namespace {
@@ -14,44 +17,51 @@ std::string RowArgument(const TDecodedRow& row) {
            (row.Toggle ? '1' : '0');
 }
 
-}  // namespace
+// Every line is decoded on its own: a line that fails prints nothing on
+// stdout, the others still print their rows, and the exit status tells
+// that something failed.
+int DecodeLine(std::string_view line, std::size_t number, std::ostream& out, TMessages& messages) {
+    const std::string where = "line " + std::to_string(number) + ": ";
+    TDecodedLine decoded;
+    try {
+        decoded = DecodeCodeLine(line);
+    } catch (const EDecodeError& e) {
+        messages.Print(where + e.what());
+        return ExitInvalidCode;
+    }
 
-int RunDecode(const std::vector<std::string>& codeLines, std::ostream& out, std::ostream& err) {
-    // Every line is decoded on its own: a line that fails prints nothing on
-    // stdout, the others still print their rows, and the exit status tells
-    // that something failed.
-    int status = ExitSuccess;
-    for (std::size_t i = 0; i < codeLines.size(); ++i) {
-        const std::string where = "tovelka-gen: line " + std::to_string(i + 1) + ": ";
-        TDecodedLine decoded;
-        try {
-            decoded = DecodeCodeLine(codeLines[i]);
-        } catch (const EDecodeError& e) {
-            err << where << e.what() << '\n';
-            status = ExitInvalidCode;
+    // The line is decoded in full before anything of it is printed.
+    for (std::size_t r = 0; r < decoded.Rows.size(); ++r) {
+        const TDecodedRow& row = decoded.Rows[r];
+        const std::string which = "row " + std::to_string(r + 1) + " (token " + std::to_string(row.Token) + ")";
+        if (row.Rejected) {
+            messages.Print(where + "warning: " + which +
+                           " is an empty row code: the generator's range check rejected that row; nothing is "
+                           "printed for it");
             continue;
         }
+        if (row.Saturated)
+            messages.Print(where + "warning: " + which + " has a saturated lead-out (" +
+                           (decoded.Format == cfPronto ? "FFFF" : "FF FF") + "); printing " +
+                           std::to_string(row.Delay) +
+                           " ms, the longest delay that fits, but the real delay may have been longer");
+        out << RowArgument(row) << '\n';
+    }
+    return ExitSuccess;
+}
 
-        // The line decoded in full before anything of it is printed.
-        std::string rows;
-        for (std::size_t r = 0; r < decoded.Rows.size(); ++r) {
-            const TDecodedRow& row = decoded.Rows[r];
-            const std::string which = "row " + std::to_string(r + 1) + " (token " + std::to_string(row.Token) + ")";
-            if (row.Rejected) {
-                err << where << "warning: " << which
-                    << " is an empty row code: the generator's range check rejected that row; nothing is printed "
-                       "for it\n";
-                continue;
-            }
-            if (row.Saturated)
-                err << where << "warning: " << which << " has a saturated lead-out ("
-                    << (decoded.Format == cfPronto ? "FFFF" : "FF FF") << "); printing " << row.Delay
-                    << " ms, the longest delay that fits, but the real delay may have been longer\n";
-            rows += RowArgument(row) + '\n';
-        }
-        out << rows;
+}  // namespace
+
+int RunDecode(TLineReader& lines, std::ostream& out, TMessages& messages) {
+    int status = ExitSuccess;
+    for (std::string line; lines.Next(line);) {
+        if (DecodeLine(line, lines.LineNumber(), out, messages) != ExitSuccess) status = ExitInvalidCode;
     }
     return status;
+}
+
+int RunDecode(std::string_view line, std::ostream& out, TMessages& messages) {
+    return DecodeLine(line, 1, out, messages);
 }
 
 }  // namespace tovelka::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,7 +14,22 @@ enum ExitStatus : int {
     ExitInvalidCode = 3,
 };
 
-// The whole command line tool: args without the program name.
+// The most tovelka-gen holds of its input at once: the longest line --from
+// reads (a code line is decoded or converted whole) and the largest
+// settings file. Anything longer is refused with exit status 1.
+struct TInputLimits {
+    std::size_t MaxLineBytes = std::size_t{64} << 20;
+};
+
+// The whole command line tool: args without the program name. Reads,
+// prints and writes as it goes, so its memory stays within the limits above
+// and a few buffers; never throws, whatever the input (running out of memory
+// is a message and exit status 1). Every message on err is quoted for the
+// terminal (see TMessages).
 int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The same with other limits, for tests and fuzzing.
+int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                  const TInputLimits& limits);
 
 }  // namespace tovelka::cli

@@ -113,6 +113,9 @@ TEST(TovelkaGenExport, FileErrorsExitWithStatusOneAndTheMessage) {
         {{"--from", "-", "--ascii", folder.File("sub")}, "tovelka-gen: File access denied.\n"},
         {{"--from", "-", "--binary", "/dev/full"}, "tovelka-gen: Disk full.\n"},
         {{"--ascii", "/dev/full", "0,0"}, "tovelka-gen: Disk full.\n"},
+        // An endless line: refused at the limit instead of filling the memory.
+        {{"--from", "/dev/zero", "--binary", folder.File("zero.bin")},
+         "tovelka-gen: cannot read '/dev/zero': line 1 is longer than 64 MiB\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTovelkaGenProcess(c.args, "0021\n");
@@ -120,6 +123,7 @@ TEST(TovelkaGenExport, FileErrorsExitWithStatusOneAndTheMessage) {
         EXPECT_EQ(run.Err, c.err) << c.args[1];
     }
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("zero.bin")));
 }
 
 TEST(TovelkaGenExport, ReplacesAnExistingFile) {

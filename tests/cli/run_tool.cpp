@@ -64,4 +64,15 @@ ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::st
     return run;
 }
 
+ToolRun RunTovelkaGenInProcess(const std::vector<std::string>& args, const std::string& input,
+                               const cli::TInputLimits& limits) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ToolRun run;
+    run.ExitStatus = cli::RunTovelkaGen(args, in, out, err, limits);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
 }  // namespace tovelka::testing

@@ -1,6 +1,9 @@
 #pragma once
 
-// Runs the real tovelka-gen executable and captures what it printed.
+// Runs tovelka-gen, as the real executable or in this process, and captures
+// what it printed.
+
+#include "cli/tovelka_gen.h"
 
 #include <string>
 #include <vector>
@@ -15,5 +18,9 @@ struct ToolRun {
 
 // args without the program name; input is fed to standard input.
 ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::string& input = {});
+
+// The same through RunTovelkaGen, with limits of the test's choosing.
+ToolRun RunTovelkaGenInProcess(const std::vector<std::string>& args, const std::string& input = {},
+                               const cli::TInputLimits& limits = {});
 
 }  // namespace tovelka::testing
