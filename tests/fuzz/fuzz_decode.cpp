@@ -4,12 +4,16 @@
 //   either prints rows and exits 0, or prints nothing, exits 3 and names the
 //   token at fault; the whole text prints exactly the rows of its good lines
 //   in order. Rows with delays the layout can hold re-encode to a line that
-//   decodes to the same rows.
+//   decodes to the same rows. The line limit is lowered to a few hundred
+//   bytes: a text with a longer line prints the rows of the lines before it
+//   and exits 1, naming the line.
 // odd: rows made from the bytes (some out of range, some with delays that
 //   saturate the lead-out), encoded by the generator. The line decodes to
 //   exactly its rows in range, the saturated delays as the longest that fits,
 //   with a warning for each rejected and each saturated row; when there is
 //   no such row, the printed rows re-encode to the very same line.
+//
+// Whatever the text, stderr holds no control byte but the line feeds.
 
 #include "cli/tovelka_gen.h"
 #include "codegen/code_line.h"
@@ -17,6 +21,7 @@
 #include "codegen/rc5_encoder.h"
 #include "export/text_lines.h"
 #include "fuzz_check.h"
+#include "printable_check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -39,14 +44,19 @@ struct TDecodeRun {
     std::string Err;
 };
 
-TDecodeRun Decode(const std::string& text) {
+// Low enough for the fuzzer to meet longer lines; lines built here from
+// decoded rows may be longer and are decoded with the real limit.
+constexpr cli::TInputLimits FuzzLimits{400};
+
+TDecodeRun Decode(const std::string& text, const cli::TInputLimits& limits = {}) {
     std::istringstream in(text);
     std::ostringstream out;
     std::ostringstream err;
     TDecodeRun run;
-    run.Status = cli::RunTovelkaGen({"--decode", "--from", "-"}, in, out, err);
+    run.Status = cli::RunTovelkaGen({"--decode", "--from", "-"}, in, out, err, limits);
     run.Out = out.str();
     run.Err = err.str();
+    fuzz::CheckPrintableMessages(run.Err);
     return run;
 }
 
@@ -82,7 +92,7 @@ std::vector<TCodeRow> PrintedRows(const std::string& out, std::vector<std::uint3
 }
 
 TDecodeRun CheckOneLine(const std::string& line) {
-    const TDecodeRun run = Decode(line + '\n');  // an empty text would hold no line at all
+    const TDecodeRun run = Decode(line + '\n', FuzzLimits);  // an empty text would hold no line at all
     if (run.Status != 0) {
         FUZZ_CHECK(run.Status == 3, "exit status %d", run.Status);
         FUZZ_CHECK(run.Out.empty(), "a line that failed printed \"%s\"", run.Out.c_str());
@@ -107,15 +117,24 @@ TDecodeRun CheckOneLine(const std::string& line) {
 }
 
 void CheckText(std::string_view text) {
-    const TDecodeRun whole = Decode(std::string(text));
-    FUZZ_CHECK(whole.Status == 0 || whole.Status == 3, "exit status %d", whole.Status);
+    const TDecodeRun whole = Decode(std::string(text), FuzzLimits);
+    FUZZ_CHECK(whole.Status == 0 || whole.Status == 1 || whole.Status == 3, "exit status %d", whole.Status);
     FUZZ_CHECK(whole.Status == 0 || !whole.Err.empty(), "exit status %d without a message", whole.Status);
 
-    // The text prints what its lines print one by one, and fails when one fails.
+    // The text prints what its lines print one by one, and fails when one
+    // fails; a line that is too long ends it.
     std::string out;
     int status = 0;
-    for (const std::string& line : SplitIntoLines(text)) {
-        const TDecodeRun alone = CheckOneLine(line);
+    const std::vector<std::string> lines = SplitIntoLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > FuzzLimits.MaxLineBytes) {
+            const std::string message = "tovelka-gen: cannot read standard input: line " + std::to_string(i + 1) +
+                                        " is longer than " + std::to_string(FuzzLimits.MaxLineBytes) + " bytes\n";
+            FUZZ_CHECK(whole.Err.ends_with(message), "a line too long gave \"%s\"", whole.Err.c_str());
+            status = 1;
+            break;
+        }
+        const TDecodeRun alone = CheckOneLine(lines[i]);
         out += alone.Out;
         status = std::max(status, alone.Status);
     }
