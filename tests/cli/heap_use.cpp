@@ -10,8 +10,10 @@ namespace {
 
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<std::size_t> cap{static_cast<std::size_t>(-1)};
 
 void* Take(std::size_t size, std::size_t alignment = 0) {
+    if (size > cap) return nullptr;
     const std::size_t rounded = alignment == 0 ? size : (size + alignment - 1) / alignment * alignment;
     void* p = alignment > alignof(std::max_align_t) ? std::aligned_alloc(alignment, rounded)
                                                     : std::malloc(size == 0 ? 1 : size);
@@ -55,5 +57,9 @@ namespace tovelka::testing {
 THeapPeak::THeapPeak() : start_(held) { peak = start_; }
 
 std::size_t THeapPeak::Bytes() const { return peak - start_; }
+
+THeapCap::THeapCap(std::size_t largest) { cap = largest; }
+
+THeapCap::~THeapCap() { cap = static_cast<std::size_t>(-1); }
 
 }  // namespace tovelka::testing

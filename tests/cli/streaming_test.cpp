@@ -98,5 +98,21 @@ TEST(TovelkaGenStreaming, HoldsLittleMoreThanALine) {
     }
 }
 
+TEST(TovelkaGenStreaming, RunningOutOfMemoryIsAMessageAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string binary = folder.File("code.bin");
+    test_files::WriteFileBytes(binary, "old");
+    std::istringstream in(std::string(MiB, '0'));  // one line, well within the limit
+    std::ostringstream out, err;
+    int status = -1;
+    {
+        const testing::THeapCap cap(MiB / 4);
+        status = cli::RunTovelkaGen({"--from", "-", "--binary", binary}, in, out, err);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "tovelka-gen: out of memory\n");
+    EXPECT_EQ(test_files::ReadFileBytes(binary), "old");
+}
+
 }  // namespace
 }  // namespace tovelka
