@@ -59,6 +59,9 @@ public:
         // Wait for one byte only, then take what the stream holds already, so
         // a line typed or piped in is handled before more arrives.
         std::streambuf& bytes = *in_.rdbuf();
+        // What the lines so far printed goes out before waiting for more, as
+        // reading the stream itself would do.
+        if (bytes.in_avail() <= 0 && in_.tie() != nullptr) in_.tie()->flush();
         if (bytes.sgetc() == std::streambuf::traits_type::eof()) return 0;
         const std::streamsize held = std::max<std::streamsize>(bytes.in_avail(), 1);
         return static_cast<std::size_t>(bytes.sgetn(buffer, std::min<std::streamsize>(held, size)));
