@@ -9,9 +9,10 @@
 namespace tovelka::cli {
 
 // The --binary and --ascii files of one call, written while the code is
-// still being produced. Both are opened by the constructor; each keeps its
-// old content until Commit(), and for good when the object goes without a
-// Commit() (after an error). What it holds at once stays within a few
+// still being produced. Both are opened by the constructor. A regular file
+// keeps its old content until Commit(), and for good when the object goes
+// without a Commit() (after an error); a device or a pipe gets the bytes as
+// they come (see TCodeFile). What it holds at once stays within a few
 // buffers, however long the code.
 //
 // Every failure throws EInOutError.

@@ -57,10 +57,10 @@ public:
 
     std::size_t Read(char* buffer, std::size_t size) override {
         // Wait for one byte only, then take what the stream holds already, so
-        // a line typed or piped in is handled before more arrives.
+        // a line typed or piped in is handled before more arrives; what the
+        // lines so far printed goes out before the wait, as reading through
+        // the stream itself would do.
         std::streambuf& bytes = *in_.rdbuf();
-        // What the lines so far printed goes out before waiting for more, as
-        // reading the stream itself would do.
         if (bytes.in_avail() <= 0 && in_.tie() != nullptr) in_.tie()->flush();
         if (bytes.sgetc() == std::streambuf::traits_type::eof()) return 0;
         const std::streamsize held = std::max<std::streamsize>(bytes.in_avail(), 1);
