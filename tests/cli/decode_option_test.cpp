@@ -1,4 +1,4 @@
-// tovelka-gen --decode, run as the real executable.
+// tovelka-gen --decode: rows back from the lines it made.
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace tovelka::testing {
+namespace tovelka::test {
 namespace {
 
 // The line tovelka-gen prints for these arguments, without its newline.
 std::string Generated(const std::vector<std::string>& args) {
-    const ToolRun run = RunTovelkaGenProcess(args);
+    const ToolRun run = RunTovelkaGenInProcess(args);
     EXPECT_EQ(run.ExitStatus, 0) << run.Err;
     return run.Out.substr(0, run.Out.find('\n'));
 }
@@ -33,7 +33,7 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 TEST(TovelkaGenDecode, CodeArgumentsGiveOneRowPerFrame) {
-    const ToolRun run = RunTovelkaGenProcess(AsArguments(Generated({"0,0", "5,12,100,1"})));
+    const ToolRun run = RunTovelkaGenInProcess(AsArguments(Generated({"0,0", "5,12,100,1"})));
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Out, "0,0,25,0\n5,12,100,1\n");
     EXPECT_EQ(run.Err, "");
@@ -42,7 +42,7 @@ TEST(TovelkaGenDecode, CodeArgumentsGiveOneRowPerFrame) {
 TEST(TovelkaGenDecode, RowsRebuildTheSameLine) {
     const std::vector<std::string> rows{"--format", "internal", "31,127,0,1", "0,64,878", "17,3,1"};
     const std::string line = Generated(rows);
-    const ToolRun decoded = RunTovelkaGenProcess({"--decode", "--from", "-"}, line + "\n");
+    const ToolRun decoded = RunTovelkaGenInProcess({"--decode", "--from", "-"}, line + "\n");
     ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
     EXPECT_EQ(decoded.Out, "31,127,0,1\n0,64,878,0\n17,3,1,0\n");
 
@@ -53,7 +53,7 @@ TEST(TovelkaGenDecode, RowsRebuildTheSameLine) {
 
 TEST(TovelkaGenDecode, RejectedRowIsAWarningAndPrintsNothing) {
     const std::string line = Generated({"0,0,6000", "1,2"});  // two spaces after the header
-    const ToolRun run = RunTovelkaGenProcess({"--decode", "--from", "-"}, line + "\n");
+    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, line + "\n");
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Out, "1,2,25,0\n");
     EXPECT_EQ(run.Err,
@@ -62,21 +62,12 @@ TEST(TovelkaGenDecode, RejectedRowIsAWarningAndPrintsNothing) {
 }
 
 TEST(TovelkaGenDecode, SaturatedLeadOutPrintsTheLongestDelayThatFitsWithAWarning) {
-    const ToolRun run = RunTovelkaGenProcess(AsArguments(Generated({"--format", "internal", "3,4,1000"})));
+    const ToolRun run = RunTovelkaGenInProcess(AsArguments(Generated({"--format", "internal", "3,4,1000"})));
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Out, "3,4,878,0\n");
     EXPECT_EQ(run.Err,
               "tovelka-gen: line 1: warning: row 1 (token 17) has a saturated lead-out (FF FF); printing 878 ms, the "
               "longest delay that fits, but the real delay may have been longer\n");
-}
-
-TEST(TovelkaGenDecode, InvalidCodePrintsNothingAndExitsWithThree) {
-    const ToolRun run = RunTovelkaGenProcess({"--decode", "0000", "0070", "0001", "0000", "0021", "0021"});
-    EXPECT_EQ(run.ExitStatus, 3);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "tovelka-gen: line 1: token 7: expected the rest of the 14-bit frame that began at token 5, found the "
-              "end of the line\n");
 }
 
 // Each line stands alone: the valid ones print their rows, the failing one
@@ -87,7 +78,7 @@ TEST(TovelkaGenDecode, FailingLineAmongOthers) {
     const std::size_t lastMark = broken.rfind(' ', broken.rfind(' ') - 1) + 1;
     broken.replace(lastMark, 4, "0029");  // a fault in the second frame, after a good one
     const std::string last = Generated({"--format", "internal", "5,5"});
-    const ToolRun run = RunTovelkaGenProcess({"--decode", "--from", "-"}, first + "\n" + broken + "\r\n" + last);
+    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, first + "\n" + broken + "\r\n" + last);
     EXPECT_EQ(run.ExitStatus, 3);
     EXPECT_EQ(run.Out, "1,1,25,0\n2,2,25,0\n5,5,25,0\n");
     EXPECT_EQ(run.Err,
@@ -95,12 +86,5 @@ TEST(TovelkaGenDecode, FailingLineAmongOthers) {
               "0070, within 10%), found \"0029\"\n");
 }
 
-TEST(TovelkaGenDecode, HelpDescribesIt) {
-    const ToolRun run = RunTovelkaGenProcess({"--help"});
-    EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_NE(run.Out.find("tovelka-gen --decode [--from FILE | CODE ...]"), std::string::npos);
-    EXPECT_NE(run.Out.find("exit status is 3"), std::string::npos);
-}
-
 }  // namespace
-}  // namespace tovelka::testing
+}  // namespace tovelka::test

@@ -52,7 +52,7 @@ void operator delete[](void* p, std::align_val_t) noexcept { Give(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Give(p); }
 
-namespace tovelka::testing {
+namespace tovelka::test {
 
 THeapPeak::THeapPeak() : start_(held) { peak = start_; }
 
@@ -62,4 +62,4 @@ THeapCap::THeapCap(std::size_t largest) { cap = largest; }
 
 THeapCap::~THeapCap() { cap = static_cast<std::size_t>(-1); }
 
-}  // namespace tovelka::testing
+}  // namespace tovelka::test

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace tovelka::testing {
+namespace tovelka::test {
 
 // The most bytes held at once while it was alive, beyond what was held when
 // it was made.
@@ -29,4 +29,4 @@ public:
     THeapCap& operator=(const THeapCap&) = delete;
 };
 
-}  // namespace tovelka::testing
+}  // namespace tovelka::test

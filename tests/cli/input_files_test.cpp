@@ -1,8 +1,9 @@
 // Inputs are checked before any output is touched, never waited for, and
 // never held whole beyond a limit.
-#include "../export/temp_folder.h"
 #include "codegen/code_line.h"
 #include "run_tool.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,14 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::test {
 namespace {
-
-using testing::RunTovelkaGenInProcess;
-using testing::ToolRun;
-using test_files::ReadFileBytes;
-using test_files::TempFolder;
-using test_files::WriteFileBytes;
 
 struct Refusal {
     std::vector<std::string> args;
@@ -29,7 +24,7 @@ struct Refusal {
 };
 
 // Each case exits with 1 and leaves the old file, and nothing else, in the folder.
-void ExpectRefused(const std::vector<Refusal>& cases, const TempFolder& folder, const std::string& output,
+void ExpectRefused(const std::vector<Refusal>& cases, const TTempFolder& folder, const std::string& output,
                    const cli::TInputLimits& limits = {}) {
     const auto entries = [&] { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); };
     const auto before = entries();
@@ -44,7 +39,7 @@ void ExpectRefused(const std::vector<Refusal>& cases, const TempFolder& folder, 
 }
 
 TEST(TovelkaGenInputs, ThatAreNoFilesAreRefusedBeforeAnyOutput) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string folderPath = folder.Path().string(), output = folder.File("code.bin"),
                       pipe = folder.File("pipe");
     WriteFileBytes(output, "old");
@@ -65,7 +60,7 @@ TEST(TovelkaGenInputs, ThatAreNoFilesAreRefusedBeforeAnyOutput) {
 }
 
 TEST(TovelkaGenInputs, LongerThanTheLimitAreRefusedAndKeepTheOldFile) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string output = folder.File("code.bin"), settings = folder.File("TOVELKA.INI");
     WriteFileBytes(output, "old");
     WriteFileBytes(settings, "[CheckBoxes]\r\nchkEnabled1=1\r\n" + std::string(200, ';'));
@@ -80,9 +75,12 @@ TEST(TovelkaGenInputs, LongerThanTheLimitAreRefusedAndKeepTheOldFile) {
              "tovelka-gen: cannot read standard input: line 2 is longer than 200 bytes\n"},
             {{"--settings", settings, "--binary", output}, "", "",
              "tovelka-gen: cannot read '" + settings + "': larger than 200 bytes\n"},
+            // An endless line.
+            {{"--from", "/dev/zero", "--binary", output}, "", "",
+             "tovelka-gen: cannot read '/dev/zero': line 1 is longer than 200 bytes\n"},
         },
         folder, output, cli::TInputLimits{200});
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::test

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::test {
 namespace {
-
-using testing::RunTovelkaGenInProcess;
-using testing::ToolRun;
 
 TEST(QuotedForTerminal, QuotesEveryByteThatIsNoPrintableText) {
     const struct {
@@ -56,4 +53,4 @@ TEST(TovelkaGenMessages, QuoteWhatCameFromTheInput) {
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::test

@@ -1,41 +1,24 @@
 #include "run_tool.h"
 
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
-namespace tovelka::testing {
-namespace {
-
-std::string TempPath() {
-    char pattern[] = "/tmp/tovelka-gen-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    close(fd);
-    return pattern;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-}  // namespace
+namespace tovelka::test {
 
 ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::string& input) {
     // Files instead of pipes: no deadlock however much the tool prints.
-    const std::string inPath = TempPath(), outPath = TempPath(), errPath = TempPath();
-    std::ofstream(inPath, std::ios::binary) << input;
+    const TTempFolder folder;
+    const std::string inPath = folder.File("in"), outPath = folder.File("out"), errPath = folder.File("err");
+    WriteFileBytes(inPath, input);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,9 +41,8 @@ ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::st
     waitpid(pid, &status, 0);
     ToolRun run;
     run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = Slurp(outPath);
-    run.Err = Slurp(errPath);
-    for (const std::string& p : {inPath, outPath, errPath}) std::remove(p.c_str());
+    run.Out = ReadFileBytes(outPath);
+    run.Err = ReadFileBytes(errPath);
     return run;
 }
 
@@ -75,4 +57,4 @@ ToolRun RunTovelkaGenInProcess(const std::vector<std::string>& args, const std::
     return run;
 }
 
-}  // namespace tovelka::testing
+}  // namespace tovelka::test

@@ -1,9 +1,10 @@
 // tovelka-gen reads, prints and writes as it goes: however long its input or
 // output, it holds little more than a line at a time.
-#include "../export/temp_folder.h"
 #include "cli/tovelka_gen.h"
 #include "codegen/code_line.h"
 #include "heap_use.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::test {
 namespace {
-
-using test_files::TempFolder;
-using testing::THeapPeak;
 
 constexpr std::size_t MiB = 1024 * 1024;
 
@@ -68,7 +66,7 @@ TEST(TovelkaGenStreaming, HoldsLittleMoreThanALine) {
     const TCodeRow row{true, true, 31, 127, 878};
     const std::string code = BuildCodeLine(cfPronto, std::vector<TCodeRow>(2, row)).Line + "\r\n";
     const std::size_t lines = 4 * MiB / code.size();
-    TempFolder folder;
+    TTempFolder folder;
     const std::string binary = folder.File("code.bin"), ascii = folder.File("code.txt");
     std::vector<std::string> manyRows{"--format", "internal", "--binary", binary, "--ascii", ascii};
     manyRows.insert(manyRows.end(), 1000, "31,127,878,1");  // a line of 5 MiB
@@ -99,20 +97,20 @@ TEST(TovelkaGenStreaming, HoldsLittleMoreThanALine) {
 }
 
 TEST(TovelkaGenStreaming, RunningOutOfMemoryIsAMessageAndKeepsTheOldFile) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string binary = folder.File("code.bin");
-    test_files::WriteFileBytes(binary, "old");
+    WriteFileBytes(binary, "old");
     std::istringstream in(std::string(MiB, '0'));  // one line, well within the limit
     std::ostringstream out, err;
     int status = -1;
     {
-        const testing::THeapCap cap(MiB / 4);
+        const THeapCap cap(MiB / 4);
         status = cli::RunTovelkaGen({"--from", "-", "--binary", binary}, in, out, err);
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err.str(), "tovelka-gen: out of memory\n");
-    EXPECT_EQ(test_files::ReadFileBytes(binary), "old");
+    EXPECT_EQ(ReadFileBytes(binary), "old");
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::test

@@ -1,5 +1,6 @@
 #include "codegen/code_line.h"
 #include "codegen/errors.h"
+#include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
 
@@ -117,22 +118,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, ConvertRowsNarrows,
                                            Conversion{"-1", "12", "25", Row(65535, 12, 25)},
                                            Conversion{"$FFFFFFFF", "x10000", "$10000", Row(65535, 0, 0)}));
 
-std::string ConversionError(const std::vector<TRowTexts>& rows) {
-    try {
-        ConvertRows(rows);
-    } catch (const EConvertError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 TEST(ConvertRows, ReportsTheFirstInvalidTextInReadingOrder) {
-    EXPECT_EQ(ConversionError({Texts("def", "abc", "0025")}), "'abc' is not a valid integer value");
-    EXPECT_EQ(ConversionError({Texts("def", "1", "25  ")}), "'25  ' is not a valid integer value");
-    EXPECT_EQ(ConversionError({Texts("", "1", "0025")}), "'' is not a valid integer value");
-    EXPECT_EQ(ConversionError({Texts("0", "0", "0 25")}), "'0 25' is not a valid integer value");
-    EXPECT_EQ(ConversionError({Texts("0", "0", "0025"), Texts("x", "0", "0025"), Texts("0", "y", "0025")}),
-              "'x' is not a valid integer value");
+    const struct {
+        std::vector<TRowTexts> rows;
+        const char* message;
+    } cases[] = {
+        {{Texts("def", "abc", "0025")}, "'abc' is not a valid integer value"},
+        {{Texts("def", "1", "25  ")}, "'25  ' is not a valid integer value"},
+        {{Texts("", "1", "0025")}, "'' is not a valid integer value"},
+        {{Texts("0", "0", "0 25")}, "'0 25' is not a valid integer value"},
+        {{Texts("0", "0", "0025"), Texts("x", "0", "0025"), Texts("0", "y", "0025")},
+         "'x' is not a valid integer value"},
+    };
+    for (const auto& c : cases) EXPECT_THROW_MSG(ConvertRows(c.rows), EConvertError, c.message);
 }
 
 TEST(ConvertRows, NeverReadsDisabledRows) {

@@ -1,5 +1,6 @@
 #include "codegen/errors.h"
 #include "codegen/parse_integer.h"
+#include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,7 @@ class ParseIntegerRejects : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ParseIntegerRejects, WithTheExactMessage) {
     const std::string text = GetParam();
-    try {
-        ParseInteger(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
-    }
+    EXPECT_THROW_MSG(ParseInteger(text), EConvertError, "'" + text + "' is not a valid integer value");
     EXPECT_FALSE(TryParseInteger(text).has_value());
 }
 

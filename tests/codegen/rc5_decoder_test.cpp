@@ -2,6 +2,7 @@
 
 #include "codegen/code_line.h"
 #include "codegen/rc5_encoder.h"
+#include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
 
@@ -243,12 +244,7 @@ TEST(DecodeCodeLine, InternalRunsWithinTenPercentOfAHalfBit) {
 class DecodeInvalidLine : public ::testing::TestWithParam<InvalidLine> {};
 
 TEST_P(DecodeInvalidLine, NamesTheTokenAndWhatWasExpected) {
-    try {
-        DecodeCodeLine(GetParam().line);
-        FAIL() << "decoded without an error";
-    } catch (const EDecodeError& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
-    }
+    EXPECT_THROW_MSG(DecodeCodeLine(GetParam().line), EDecodeError, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 
 #include "codegen/code_format.h"
 #include "codegen/parse_integer.h"
-#include "temp_folder.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace tovelka {
 namespace {
 
-using test_files::Bytes;
+using test::HexBytes;
 
 TEST(AcceptedTokenValue, TakesHexadecimalDigitsUpToFFFFFFFF) {
     const struct {
@@ -48,11 +48,11 @@ TEST(AcceptedTokenValue, TakesHexadecimalDigitsUpToFFFFFFFF) {
 }
 
 TEST(BinaryCodeBytes, KeepsTheLowBitsOfTheFormat) {
-    EXPECT_EQ(BinaryCodeBytes({"FFFFFFFF"}, cfPronto), Bytes("FF FF"));
-    EXPECT_EQ(BinaryCodeBytes({"FFFFFFFF"}, cfInternal), Bytes("FF"));
-    EXPECT_EQ(BinaryCodeBytes({"2D2DA"}, cfPronto), Bytes("D2 DA"));
-    EXPECT_EQ(BinaryCodeBytes({"1234"}, cfInternal), Bytes("34"));
-    EXPECT_EQ(BinaryCodeBytes({"7"}, cfPronto), Bytes("00 07"));
+    EXPECT_EQ(BinaryCodeBytes({"FFFFFFFF"}, cfPronto), HexBytes("FF FF"));
+    EXPECT_EQ(BinaryCodeBytes({"FFFFFFFF"}, cfInternal), HexBytes("FF"));
+    EXPECT_EQ(BinaryCodeBytes({"2D2DA"}, cfPronto), HexBytes("D2 DA"));
+    EXPECT_EQ(BinaryCodeBytes({"1234"}, cfInternal), HexBytes("34"));
+    EXPECT_EQ(BinaryCodeBytes({"7"}, cfPronto), HexBytes("00 07"));
 }
 
 TEST(BinaryCodeBytes, LowerAndUpperCaseGiveTheSameBytes) {
@@ -60,14 +60,14 @@ TEST(BinaryCodeBytes, LowerAndUpperCaseGiveTheSameBytes) {
 }
 
 TEST(BinaryCodeBytes, OnlyTheSpaceSeparatesTokens) {
-    EXPECT_EQ(BinaryCodeBytes({"1A\t2B 3C"}, cfInternal), Bytes("3C"));
-    EXPECT_EQ(BinaryCodeBytes({"  11   22  "}, cfInternal), Bytes("11 22"));
+    EXPECT_EQ(BinaryCodeBytes({"1A\t2B 3C"}, cfInternal), HexBytes("3C"));
+    EXPECT_EQ(BinaryCodeBytes({"  11   22  "}, cfInternal), HexBytes("11 22"));
 }
 
 TEST(BinaryCodeBytes, NoTokenRunsAcrossALineEnd) {
     // Joined, "1" and "2" would be the one token "12".
-    EXPECT_EQ(BinaryCodeBytes({"1", "2", "", "34 5"}, cfInternal), Bytes("01 02 34 05"));
-    EXPECT_EQ(BinaryCodeBytes({"1", "2"}, cfPronto), Bytes("00 01 00 02"));
+    EXPECT_EQ(BinaryCodeBytes({"1", "2", "", "34 5"}, cfInternal), HexBytes("01 02 34 05"));
+    EXPECT_EQ(BinaryCodeBytes({"1", "2"}, cfPronto), HexBytes("00 01 00 02"));
 }
 
 TEST(BinaryCodeBytes, TextsWithoutAcceptedTokensGiveNothing) {

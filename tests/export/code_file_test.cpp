@@ -2,7 +2,9 @@
 
 #include "export/in_out_error.h"
 #include "scripted_file_calls.h"
-#include "temp_folder.h"
+#include "support/caught.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +20,10 @@
 #include <thread>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test_files::ReadFileBytes;
-using test_files::TempFolder;
-using test_files::TScriptedFileCalls;
-using test_files::WriteFileBytes;
 
 const std::string OldCode = "0000 0070 0001 0000 0021";  // 22 bytes and more
 const std::string NewCode = "0000 0070 0001 0000 0021 039D";
@@ -44,20 +42,17 @@ ino_t InodeOf(const std::string& path) {
 }
 
 std::optional<EInOutError> FailureOfWriting(const std::string& path, const std::string& bytes, TFileCalls& calls) {
-    try {
+    return Caught<EInOutError>([&] {
         TCodeFile file(path, calls);
         file.Write(bytes);
         file.Commit();
-    } catch (const EInOutError& error) {
-        return error;
-    }
-    return std::nullopt;
+    });
 }
 
 // Each step of an export in turn fails as on a full disk.
 TEST(TCodeFile, AFailedExportLeavesTheOldFileWhole) {
     for (int step = 0;; ++step) {
-        TempFolder folder;
+        TTempFolder folder;
         const std::string path = folder.File("code.txt");
         WriteFileBytes(path, OldCode);
         TScriptedFileCalls calls;
@@ -81,7 +76,7 @@ TEST(TCodeFile, AFailedExportLeavesTheOldFileWhole) {
 }
 
 TEST(TCodeFile, WritesARegularFileInOneGo) {
-    TempFolder folder;
+    TTempFolder folder;
     TScriptedFileCalls calls;
     const std::string text(1 << 20, 'A');
     EXPECT_FALSE(FailureOfWriting(folder.File("code.txt"), text, calls));
@@ -96,7 +91,7 @@ TEST(TCodeFile, WritesADeviceOneByteAtATime) {
 }
 
 TEST(TCodeFile, ThePiecesBecomeTheFileOnlyAtCommit) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string path = folder.File("code.txt");
     WriteFileBytes(path, OldCode);
     {
@@ -118,7 +113,7 @@ TEST(TCodeFile, ThePiecesBecomeTheFileOnlyAtCommit) {
 }
 
 TEST(TCodeFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsMode) {
-    TempFolder folder;
+    TTempFolder folder;
     const mode_t previous = ::umask(027);
     WriteFileBytes(folder.File("old.txt"), OldCode);
     fs::permissions(folder.File("old.txt"), fs::perms(0604));
@@ -137,7 +132,7 @@ TEST(TCodeFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsMode) {
 // cannot be made.
 TEST(TCodeFile, RewritesInPlaceWhenTheFolderTakesNoNewFile) {
     for (const int readWriteErrno : {0, EACCES}) {
-        TempFolder folder;
+        TTempFolder folder;
         const std::string path = folder.File("code.txt");
         WriteFileBytes(path, OldCode);
         const ino_t inode = InodeOf(path);
@@ -157,7 +152,7 @@ TEST(TCodeFile, RewritesInPlaceWhenTheFolderTakesNoNewFile) {
 }
 
 TEST(TCodeFile, WritesThroughADanglingLinkAndKeepsTheLink) {
-    TempFolder folder;
+    TTempFolder folder;
     fs::create_directory(folder.File("real"));
     fs::create_symlink("real/code.txt", folder.File("code.txt"));
     TCodeFile file(folder.File("code.txt"));
@@ -168,7 +163,7 @@ TEST(TCodeFile, WritesThroughADanglingLinkAndKeepsTheLink) {
 }
 
 TEST(TCodeFile, APipeWithAReaderGetsEveryByteOnItsOwn) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string pipe = folder.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -194,4 +189,4 @@ TEST(TCodeFile, APipeWithAReaderGetsEveryByteOnItsOwn) {
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::test

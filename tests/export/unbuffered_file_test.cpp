@@ -1,7 +1,9 @@
 #include "export/unbuffered_file.h"
 
 #include "export/in_out_error.h"
-#include "temp_folder.h"
+#include "support/caught.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +14,8 @@
 #include <optional>
 #include <string>
 
-namespace tovelka {
+namespace tovelka::test {
 namespace {
-
-using test_files::ReadFileBytes;
-using test_files::TempFolder;
-using test_files::WriteFileBytes;
 
 // The real system calls, with a write that can fail after a number of bytes
 // and a close that can fail after it has really closed (as on Linux). It
@@ -75,12 +73,7 @@ private:
 };
 
 std::optional<EInOutError> FailureOf(std::string_view bytes, const std::string& path, FaultyFileCalls& calls) {
-    try {
-        WriteFileByteByByte(bytes, path, calls);
-    } catch (const EInOutError& error) {
-        return error;
-    }
-    return std::nullopt;
+    return Caught<EInOutError>([&] { WriteFileByteByByte(bytes, path, calls); });
 }
 
 void ExpectClosedOnce(const FaultyFileCalls& calls) {
@@ -90,7 +83,7 @@ void ExpectClosedOnce(const FaultyFileCalls& calls) {
 }
 
 TEST(WriteFileByteByByte, WritesEachByteOnItsOwnAndCloses) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     const std::string bytes("\x00\x21\x03\x9D\n", 5);
     WriteFileByteByByte(bytes, folder.File("code"), calls);
@@ -101,7 +94,7 @@ TEST(WriteFileByteByByte, WritesEachByteOnItsOwnAndCloses) {
 }
 
 TEST(WriteFileByteByByte, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
-    TempFolder folder;
+    TTempFolder folder;
     const std::string path = folder.File("code");
     WriteFileBytes(path, "former content");
     FaultyFileCalls calls;
@@ -119,7 +112,7 @@ TEST(WriteFileByteByByte, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
 }
 
 TEST(WriteFileByteByByte, AWriteThatStoresNothingIsDiskFull) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 1;
     calls.FailingWriteStoresNothing = true;
@@ -131,7 +124,7 @@ TEST(WriteFileByteByByte, AWriteThatStoresNothingIsDiskFull) {
 }
 
 TEST(WriteFileByteByByte, AnotherWriteErrorKeepsItsNumber) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 0;
     calls.WriteErrno = EIO;
@@ -144,7 +137,7 @@ TEST(WriteFileByteByByte, AnotherWriteErrorKeepsItsNumber) {
 }
 
 TEST(WriteFileByteByByte, AnInterruptedWriteIsRepeated) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     calls.InterruptedWrites = 2;
     WriteFileByteByByte("ABC", folder.File("code"), calls);
@@ -152,7 +145,7 @@ TEST(WriteFileByteByByte, AnInterruptedWriteIsRepeated) {
 }
 
 TEST(WriteFileByteByByte, AFailingCloseIsReported) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     calls.CloseErrno = EIO;
     const auto error = FailureOf("AB", folder.File("code"), calls);
@@ -163,7 +156,7 @@ TEST(WriteFileByteByByte, AFailingCloseIsReported) {
 }
 
 TEST(WriteFileByteByByte, TheCloseErrorWinsOverAWriteError) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 1;
     calls.WriteErrno = EIO;
@@ -177,7 +170,7 @@ TEST(WriteFileByteByByte, TheCloseErrorWinsOverAWriteError) {
 }
 
 TEST(WriteFileByteByByte, AFailedCreationClosesNothing) {
-    TempFolder folder;
+    TTempFolder folder;
     FaultyFileCalls calls;
     const auto error = FailureOf("AB", folder.File("missing/code"), calls);
     ASSERT_TRUE(error);
@@ -187,7 +180,7 @@ TEST(WriteFileByteByByte, AFailedCreationClosesNothing) {
 }
 
 TEST(WriteFileByteByByte, CreatesTheFileWithTheUsualPermissions) {
-    TempFolder folder;
+    TTempFolder folder;
     const mode_t previous = ::umask(022);
     WriteFileByteByByte("A", folder.File("code"));
     ::umask(previous);
@@ -196,4 +189,4 @@ TEST(WriteFileByteByByte, CreatesTheFileWithTheUsualPermissions) {
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::test
