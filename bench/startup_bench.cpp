@@ -1,11 +1,19 @@
-// Time from process start to the window first shown: the real form against a
-// bare Qt window, both started the same way (startup_probe), alternately.
-// Usage: startup_bench PROBE [RUNS]   (QT_QPA_PLATFORM defaults to offscreen)
+// Time from process start to the window being mapped on an X server: the real
+// form against a plain Qt window with one label of the same size, both started
+// from startup_probe, alternately. The moment is the X server's MapNotify, seen
+// from outside the program, so everything the program does before the window
+// appears counts, fonts included.
+// Usage: startup_bench PROBE [RUNS]
+// Without DISPLAY it runs itself again under xvfb-run, on a free display.
+#include <X11/Xlib.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,38 +31,74 @@ long long MonotonicNanoseconds() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from just before the spawn to the moment the probe saw its window exposed.
-double TimeOneStart(const std::string& probe, const char* mode) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) std::exit(1);
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "startup_bench: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// Waits up to timeoutMs for the next top-level window to be mapped; false on
+// timeout.
+bool WaitForMap(Display* display, int timeoutMs) {
+    const long long deadline = MonotonicNanoseconds() + timeoutMs * 1000000LL;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect)
+                return true;
+        }
+        const long long left = deadline - MonotonicNanoseconds();
+        if (left <= 0)
+            return false;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        timeval wait{static_cast<time_t>(left / 1000000000LL), static_cast<suseconds_t>(left % 1000000000LL / 1000)};
+        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+    }
+}
+
+// Milliseconds from just before the spawn to the MapNotify of the probe's window.
+double TimeOneStart(Display* display, const std::string& probe, const char* mode) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv{const_cast<char*>(probe.c_str()), const_cast<char*>(mode), nullptr};
 
+    XSync(display, True);  // nothing left over from the previous start
     const long long started = MonotonicNanoseconds();
     pid_t pid = 0;
-    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0) std::exit(1);
+    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        Fail("cannot start " + probe);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
+    const bool mapped = WaitForMap(display, 20000);
+    const long long seen = MonotonicNanoseconds();
 
-    char buffer[64] = {};
-    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
-    close(pipeFds[0]);
+    kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "startup_probe %s failed\n", mode);
-        std::exit(1);
-    }
-    return (std::atoll(buffer) - started) / 1e6;
+    if (!mapped)
+        Fail(std::string("no window of startup_probe ") + mode + " within 20 s");
+    const bool endedWell = (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    if (!endedWell)
+        Fail(std::string("startup_probe ") + mode + " failed");
+    return (seen - started) / 1e6;
 }
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string LoadAverage() {
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
 }
 
 }  // namespace
@@ -64,28 +108,57 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: startup_bench PROBE [RUNS]\n");
         return 2;
     }
+    if (!std::getenv("DISPLAY")) {
+        std::vector<char*> inner{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                 const_cast<char*>("-screen 0 1024x768x24")};
+        for (int i = 0; i < argc; ++i)
+            inner.push_back(argv[i]);
+        inner.push_back(nullptr);
+        execvp("xvfb-run", inner.data());
+        Fail("DISPLAY is not set and xvfb-run cannot be started");
+    }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (runs < 1)
+        Fail("RUNS must be a positive number");
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        Fail(std::string("cannot open display ") + std::getenv("DISPLAY"));
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     // The real form reads and writes TOVELKA.INI beside its executable: run a copy in a folder of its own.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tovelka-startup-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tovelka-startup-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string probe = (folder / "startup_probe").string();
     std::filesystem::copy_file(argv[1], probe);
+    // Qt warns on every start without a runtime folder; Xvfb sessions have none.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path runtime = folder / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
 
-    TimeOneStart(probe, "form");  // warm the file cache for both
-    TimeOneStart(probe, "bare");
-    std::vector<double> form, bare;
+    const std::string loadBefore = LoadAverage();
+    TimeOneStart(display, probe, "form");  // warms the file cache and writes TOVELKA.INI, as a user's start finds it
+    TimeOneStart(display, probe, "label");
+    std::vector<double> form, label;
     for (int i = 0; i < runs; ++i) {
-        form.push_back(TimeOneStart(probe, "form"));
-        bare.push_back(TimeOneStart(probe, "bare"));
+        form.push_back(TimeOneStart(display, probe, "form"));
+        label.push_back(TimeOneStart(display, probe, "label"));
     }
     std::filesystem::remove_all(folder);
+    XCloseDisplay(display);
 
-    const double formMedian = Median(form), bareMedian = Median(bare);
-    std::printf("platform %s, %d starts each\n", std::getenv("QT_QPA_PLATFORM"), runs);
-    std::printf("real form   median %7.1f ms  max %7.1f ms\n", formMedian, *std::max_element(form.begin(), form.end()));
-    std::printf("bare window median %7.1f ms  max %7.1f ms\n", bareMedian, *std::max_element(bare.begin(), bare.end()));
-    std::printf("ratio (median) %.2f\n", formMedian / bareMedian);
+    const double formMedian = Median(form), labelMedian = Median(label);
+    std::printf("xcb on display %s, %d starts each, load average %s before, %s after\n", std::getenv("DISPLAY"), runs,
+                loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("real form        median %7.1f ms  min %7.1f ms  max %7.1f ms\n", formMedian,
+                *std::min_element(form.begin(), form.end()), *std::max_element(form.begin(), form.end()));
+    std::printf("labelled window  median %7.1f ms  min %7.1f ms  max %7.1f ms\n", labelMedian,
+                *std::min_element(label.begin(), label.end()), *std::max_element(label.begin(), label.end()));
+    std::printf("ratio (median) %.2f\n", formMedian / labelMedian);
     return 0;
 }
