@@ -32,6 +32,7 @@ std::vector<std::string> NumberTexts(int last) {
 }  // namespace
 
 TfrmMain::TfrmMain() {
+    SetName("frmMain");
     CreateComponents();
     LayOut();
     BindEvents();

@@ -102,6 +102,16 @@ TEST_F(ComboBoxTest, CuttingRaisesOneChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// The list is built when it is first needed, after the form's font has come.
+TEST_F(ComboBoxTest, TheListShowsTheFontTheBoxGot) {
+    QFont font("Inconsolata");
+    font.setPixelSize(16);
+    form.SetFont(font);
+    combo->Widget()->showPopup();
+    EXPECT_EQ(combo->Widget()->view()->font().pixelSize(), 16);
+    EXPECT_EQ(combo->Widget()->view()->font().family(), combo->Widget()->font().family());
+}
+
 TEST_F(ComboBoxTest, ShowsEightItemsUnsortedWithoutCompletion) {
     EXPECT_EQ(combo->Widget()->maxVisibleItems(), 8);
     EXPECT_EQ(combo->Widget()->completer(), nullptr);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 namespace tovelka {
 namespace {
 
@@ -62,10 +64,12 @@ protected:
 TEST_F(FormTest, KeepsComponentsInCreationOrderWithNameAndClass) {
     ASSERT_EQ(form.ComponentCount(), 8);
     const char* names[] = {"Label1", "btnExit", "chkToggle1", "mskDelay1", "cbSystem1", "grpFormat", "mmCode", "SaveDialog1"};
-    const char* classes[] = {"TLabel", "TButton", "TCheckBox", "TMaskEdit", "TComboBox", "TRadioGroup", "TMemo", "TSaveDialog"};
+    const std::type_info* classes[] = {&typeid(TLabel),      &typeid(TButton), &typeid(TCheckBox),
+                                       &typeid(TMaskEdit),   &typeid(TComboBox), &typeid(TRadioGroup),
+                                       &typeid(TMemo),       &typeid(TSaveDialog)};
     for (int i = 0; i < form.ComponentCount(); ++i) {
         EXPECT_EQ(form.Components(i)->Name(), names[i]);
-        EXPECT_EQ(form.Components(i)->ClassName(), classes[i]);
+        EXPECT_EQ(typeid(*form.Components(i)), *classes[i]) << names[i];
     }
     EXPECT_THROW(form.Components(8), std::out_of_range);
 }

@@ -2,6 +2,8 @@
 #include "modal_watcher.h"
 #include "settings/settings_store.h"
 #include "settings/window_components.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "ui/Main.h"
 #include "ui/vcl/application.h"
 
@@ -21,13 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <typeinfo>
 
 namespace tovelka {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 const std::string FirstRowLine =
     "0000 0070 000D 0000 0021 0021 0042 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 0021 "
@@ -39,15 +42,6 @@ const std::string TwoRowLine =
 const std::string ProntoCaption = "Learned code generator RC5 IrDA device on parallel port (Pronto format)";
 const std::string InternalCaption = "Learned code generator RC5 IrDA device on parallel port (internal format)";
 const QString Untouched = "clipboard before";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
 
@@ -123,7 +117,19 @@ TEST_F(MainWindow, HoldsItsComponentsInTheWindowsOrder) {
     ASSERT_EQ(f.ComponentCount(), 62);
     for (int i = 0; i < 62; ++i) EXPECT_EQ(f.Components(i)->Name(), WindowComponentOrder[i]);
     EXPECT_EQ(f.FindComponent("CBSYSTEM1"), f.cbSystem[0]);
-    EXPECT_EQ(f.SaveDialog1->ClassName(), "TSaveDialog");
+    EXPECT_EQ(typeid(*f.FindComponent("SaveDialog1")), typeid(TSaveDialog));
+}
+
+TEST_F(MainWindow, WidgetsAreNamedAfterTheirComponents) {
+    TfrmMain& f = Create();
+    EXPECT_EQ(f.Widget()->objectName(), "frmMain");
+    EXPECT_EQ(f.Widget()->findChild<QComboBox*>("cbSystem3"), f.cbSystem[2]->Widget());
+    for (int i = 0; i < f.ComponentCount(); ++i) {
+        if (auto* control = dynamic_cast<TControl*>(f.Components(i))) {
+            EXPECT_EQ(f.Widget()->findChild<QWidget*>(QString::fromStdString(control->Name())), control->Widget())
+                << control->Name();
+        }
+    }
 }
 
 TEST_F(MainWindow, LaysOutEveryControlAtItsPlace) {
@@ -290,8 +296,7 @@ TEST_F(MainWindow, ATextThatIsNoNumberShowsTheErrorAndKeepsTheClipboard) {
 
 TEST_F(MainWindow, SaveButtonsWriteWhatTheMemoHolds) {
     TfrmMain& f = Create();
-    const fs::path folder = fs::temp_directory_path() / ("tovelka-window-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const test::TTempFolder folder;
     int asked = 0;
     std::optional<std::string> answer;
     f.SaveDialog1->SetPathProvider([&](const std::string&) {
@@ -307,25 +312,24 @@ TEST_F(MainWindow, SaveButtonsWriteWhatTheMemoHolds) {
     answer.reset();                               // cancelled
     Click(f.btnSaveBinary->Widget());
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
 
-    answer = (folder / "code.bin").string();
+    answer = folder.File("code.bin");
     Click(f.btnSaveBinary->Widget());
-    EXPECT_EQ(ReadFile(*answer), std::string("\x00\x21\x03\x9D\x00\x07", 6));
+    EXPECT_EQ(ReadFileBytes(*answer), std::string("\x00\x21\x03\x9D\x00\x07", 6));
     Click(Item(1));  // regenerates: the memo now holds the internal line
     f.mmCode->SetText("0021 XYZ 039d\n\n  7  ");
     Click(f.btnSaveBinary->Widget());
-    EXPECT_EQ(ReadFile(*answer), "\x21\x9D\x07");
+    EXPECT_EQ(ReadFileBytes(*answer), "\x21\x9D\x07");
 
-    answer = (folder / "code.txt").string();
+    answer = folder.File("code.txt");
     Click(f.btnSaveASCII->Widget());
-    EXPECT_EQ(ReadFile(*answer), "0021 XYZ 039d  7  ");
+    EXPECT_EQ(ReadFileBytes(*answer), "0021 XYZ 039d  7  ");
 
     f.mmCode->SetText("\n");  // one empty line
     Click(f.btnSaveASCII->Widget());
-    EXPECT_EQ(ReadFile(*answer), "");
+    EXPECT_EQ(ReadFileBytes(*answer), "");
     EXPECT_EQ(f.SaveDialog1->FileName(), *answer);
-    fs::remove_all(folder);
 }
 
 TEST_F(MainWindow, AFileErrorIsShownAndTheWindowGoesOn) {
@@ -346,7 +350,7 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
                 "=" + std::to_string(100 + n) + "\r\n";
     file += "[MaskEditBoxes]\r\n";
     for (int n = 1; n <= RowCount; ++n) file += "mskDelay" + std::to_string(n) + "=0" + std::to_string(100 + n) + "\r\n";
-    WriteFile(iniPath, file);
+    WriteFileBytes(iniPath, file);
 
     TfrmMain& f = Create();
     for (int i = 0; i < RowCount; ++i) {
@@ -364,7 +368,7 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
 
     Click(f.chkToggle[2]->Widget());
     form->DoDestroy();
-    const std::string saved = ReadFile(iniPath);
+    const std::string saved = ReadFileBytes(iniPath);
     EXPECT_TRUE(saved.starts_with("; kept comment\r\n[Other]\r\nkey=value\r\n[RadioGroups]\r\ngrpFormat=1\r\n"
                                   "[CheckBoxes]\r\nchkEnabled1=1\r\n"));
     EXPECT_NE(saved.find("chkEnabled10=1\r\nchkToggle3=0\r\nchkToggle1=0\r\n"), std::string::npos) << saved;
@@ -374,20 +378,20 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
 // Bytes that are not UTF-8 show as replacement characters; a field the user
 // left alone still writes back exactly the bytes it was read from.
 TEST_F(MainWindow, TextsThatAreNotUtf8AreWrittenBackAsReadUnlessEdited) {
-    WriteFile(iniPath, "[ComboBoxes]\r\ncbSystem1=\xFF\xFE\r\ncbCommand1=1\xC3\r\ncbSystem2=\xFF\r\n"
+    WriteFileBytes(iniPath, "[ComboBoxes]\r\ncbSystem1=\xFF\xFE\r\ncbCommand1=1\xC3\r\ncbSystem2=\xFF\r\n"
                        "[MaskEditBoxes]\r\nmskDelay1=\x80" "25\r\n");
     TfrmMain& f = Create();
     Empty(f.cbSystem[1]);
     Type(Edit(f.cbSystem[1]), "7");
     form->DoDestroy();
-    const std::string saved = ReadFile(iniPath);
+    const std::string saved = ReadFileBytes(iniPath);
     for (const std::string entry : {"cbSystem1=\xFF\xFE\r\n", "cbCommand1=1\xC3\r\n", "cbSystem2=7\r\n",
                                     "mskDelay1=\x80" "25\r\n"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry;
 }
 
 TEST_F(MainWindow, ARestoredTextThatIsNoNumberShowsTheErrorAndTheWindowOpens) {
-    WriteFile(iniPath, "[CheckBoxes]\r\nchkEnabled2=1\r\n[ComboBoxes]\r\ncbCommand2=abc\r\n");
+    WriteFileBytes(iniPath, "[CheckBoxes]\r\nchkEnabled2=1\r\n[ComboBoxes]\r\ncbCommand2=abc\r\n");
     TfrmMain& f = Create();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"'abc' is not a valid integer value."});
     EXPECT_TRUE(f.chkEnabled[1]->Checked());

@@ -1,13 +1,12 @@
 #include "modal_watcher.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "ui/vcl/form.h"
 #include "ui/vcl/save_dialog.h"
 
 #include <QFileDialog>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace tovelka {
 namespace {
@@ -36,10 +35,9 @@ TEST_F(SaveDialogTest, AProviderStandsInForTheDialog) {
 // The real dialog: no title or filter of its own, no question before an
 // existing file is replaced, opening with the path chosen last.
 TEST_F(SaveDialogTest, TheRealDialogRemembersTheChosenPath) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString existing = folder.filePath("code.bin");
-    std::ofstream(existing.toStdString()) << "old";
+    const test::TTempFolder folder;
+    const QString existing = QString::fromStdString(folder.File("code.bin"));
+    test::WriteFileBytes(existing.toStdString(), "old");
 
     std::vector<QStringList> preselected;
     bool accept = true;

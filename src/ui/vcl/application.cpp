@@ -101,10 +101,10 @@ void TApplication::HandleException(TObject*) noexcept {
     }
 }
 
-void TApplication::ShowException(const std::string& Message) noexcept {
+void TApplication::ShowException(const std::string& message) noexcept {
     try {
         QWidget* parent = (mainForm_ && mainForm_->Visible()) ? mainForm_->Widget() : nullptr;
-        ShowErrorBox(Title(), MessageForDisplay(Message), parent);
+        ShowErrorBox(Title(), MessageForDisplay(message), parent);
     } catch (...) {
     }
 }

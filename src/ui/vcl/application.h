@@ -34,12 +34,12 @@ public:
     void Initialize(int& argc, char** argv);
 
     // Creates the form (its constructor builds all its components), stores it
-    // in Reference, runs its OnCreate and keeps it hidden. The first form
+    // in reference, runs its OnCreate and keeps it hidden. The first form
     // created is the main form. The application owns its forms.
     template <class TFormClass>
-    void CreateForm(TFormClass*& Reference) {
+    void CreateForm(TFormClass*& reference) {
         auto form = std::make_unique<TFormClass>();
-        Reference = form.get();
+        reference = form.get();
         AdoptForm(std::move(form));
     }
 
@@ -60,8 +60,8 @@ public:
     // The default error display for the exception being handled (call it
     // inside a catch): a modal error box titled with Title, showing the
     // message with a "." appended by MessageForDisplay. The application goes on.
-    void HandleException(TObject* Sender) noexcept;
-    void ShowException(const std::string& Message) noexcept;
+    void HandleException(TObject* sender) noexcept;
+    void ShowException(const std::string& message) noexcept;
 
     // The executable's file name without folder and extension, every
     // character after the first in lower case.

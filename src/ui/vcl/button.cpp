@@ -32,13 +32,13 @@ protected:
 
 }  // namespace
 
-TButton::TButton(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new TButtonWidget), button_(static_cast<QPushButton*>(TControl::Widget())) {
+TButton::TButton(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new TButtonWidget), button_(static_cast<QPushButton*>(TControl::Widget())) {
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { Dispatch(OnClick, this); });
 }
 
-void TButton::SetCaption(const std::string& Caption) {
-    button_->setText(ToQString(Caption));
+void TButton::SetCaption(const std::string& caption) {
+    button_->setText(ToQString(caption));
 }
 
 std::string TButton::Caption() const {

@@ -7,14 +7,12 @@
 namespace tovelka {
 
 // A push button that is never the window's default: Enter and Space act only
-// on the button that has the focus.
+// on the button that has the focus. OnClick comes with the widget's clicked().
 class TButton : public TControl {
 public:
-    TButton(TForm& Owner, std::string Name);
+    TButton(TForm& owner, std::string name);
 
-    std::string ClassName() const override { return "TButton"; }
-
-    void SetCaption(const std::string& Caption);
+    void SetCaption(const std::string& caption);
     std::string Caption() const;
 
     TNotifyEvent OnClick;

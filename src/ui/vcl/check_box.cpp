@@ -19,8 +19,8 @@ protected:
 
 }  // namespace
 
-TCheckBox::TCheckBox(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new TCheckBoxWidget), box_(static_cast<QCheckBox*>(TControl::Widget())) {
+TCheckBox::TCheckBox(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new TCheckBoxWidget), box_(static_cast<QCheckBox*>(TControl::Widget())) {
     QObject::connect(box_, &QCheckBox::clicked, box_, [this] { Dispatch(OnClick, this); });
 }
 
@@ -28,8 +28,8 @@ bool TCheckBox::Checked() const {
     return box_->isChecked();
 }
 
-void TCheckBox::SetChecked(bool Checked) {
-    box_->setChecked(Checked);
+void TCheckBox::SetChecked(bool checked) {
+    box_->setChecked(checked);
 }
 
 }  // namespace tovelka

@@ -10,16 +10,16 @@ namespace tovelka {
 // area. A click anywhere in the area toggles it.
 class TCheckBox : public TControl {
 public:
-    TCheckBox(TForm& Owner, std::string Name);
+    TCheckBox(TForm& owner, std::string name);
 
-    std::string ClassName() const override { return "TCheckBox"; }
     TControlKind Kind() const override { return TControlKind::CheckBox; }
 
     bool Checked() const;
     // Raises nothing.
-    void SetChecked(bool Checked);
+    void SetChecked(bool checked);
 
-    // Raised on each change by the user, by mouse or Space.
+    // Raised on each change by the user, by mouse or Space, with the widget's
+    // clicked().
     TNotifyEvent OnClick;
 
     QCheckBox* Widget() const { return box_; }

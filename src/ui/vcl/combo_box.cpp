@@ -8,25 +8,18 @@
 
 namespace tovelka {
 
-TComboBox::TComboBox(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new QComboBox), combo_(static_cast<QComboBox*>(TControl::Widget())) {
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
-    combo_->setCompleter(nullptr);
+TComboBox::TComboBox(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new TComboBoxWidget),
+      combo_(static_cast<TComboBoxWidget*>(TControl::Widget())) {
     combo_->setMaxVisibleItems(8);
-    QLineEdit* edit = combo_->lineEdit();
-    // Enter, or leaving the field, would otherwise pick the item whose text
-    // was typed and raise a second change.
-    QObject::disconnect(edit, &QLineEdit::editingFinished, combo_, nullptr);
-    QObject::connect(edit, &QLineEdit::textEdited, combo_, [this] { Dispatch(OnChange, this); });
-    QObject::connect(combo_, &QComboBox::activated, combo_, [this] { Dispatch(OnChange, this); });
+    QObject::connect(combo_, &TComboBoxWidget::changed, combo_, [this] { Dispatch(OnChange, this); });
 }
 
-void TComboBox::SetItems(const std::vector<std::string>& Items) {
+void TComboBox::SetItems(const std::vector<std::string>& items) {
     const QString text = combo_->lineEdit()->text();
     QStringList list;
-    list.reserve(static_cast<qsizetype>(Items.size()));
-    for (const std::string& item : Items)
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
         list.append(ToQString(item));
     // One list model filled at once: adding the items one by one costs the
     // window's start-up a few milliseconds for its twenty boxes.
@@ -39,16 +32,16 @@ int TComboBox::ItemCount() const {
     return combo_->count();
 }
 
-std::string TComboBox::Item(int Index) const {
-    return ToStdString(combo_->itemText(Index));
+std::string TComboBox::Item(int index) const {
+    return ToStdString(combo_->itemText(index));
 }
 
 std::string TComboBox::Text() const {
     return ToStdString(combo_->lineEdit()->text());
 }
 
-void TComboBox::SetText(const std::string& Text) {
-    combo_->lineEdit()->setText(ToQString(Text));
+void TComboBox::SetText(const std::string& text) {
+    combo_->lineEdit()->setText(ToQString(text));
 }
 
 }  // namespace tovelka

@@ -19,13 +19,11 @@ class TForm;
 // components in creation order (TForm::CreateComponent).
 class TComponent : public TObject {
 public:
-    TComponent(TForm& Owner, std::string Name);
+    TComponent(TForm& owner, std::string name);
 
     const std::string& Name() const { return name_; }
     TForm& Owner() const { return owner_; }
 
-    // The class name as the window's tables give it, e.g. "TCheckBox".
-    virtual std::string ClassName() const = 0;
     // Which of the settings store's kinds this component is, if any.
     virtual TControlKind Kind() const { return TControlKind::Other; }
 
@@ -34,23 +32,25 @@ private:
     std::string name_;
 };
 
-// A component with a widget on the form. Positions are client pixels of the
-// form; the form never moves or resizes a control by itself.
+// A component with a widget on the form. The widget's objectName is the
+// component's name, so findChild<QComboBox*>("cbSystem3") on the form's
+// window finds it. Positions are client pixels of the form; the form never
+// moves or resizes a control by itself.
 class TControl : public TComponent {
 public:
     ~TControl() override;
 
-    void SetBounds(int Left, int Top, int Width, int Height);
+    void SetBounds(int left, int top, int width, int height);
     int Left() const { return widget_->x(); }
     int Top() const { return widget_->y(); }
     int Width() const { return widget_->width(); }
     int Height() const { return widget_->height(); }
 
-    void SetFont(const QFont& Font);
+    void SetFont(const QFont& font);
 
     // Tab moves through the form's controls in ascending TabOrder, equal
     // values in creation order. A new control's TabOrder is its creation index.
-    void SetTabOrder(int TabOrder);
+    void SetTabOrder(int tabOrder);
     int TabOrder() const { return tabOrder_; }
 
     QWidget* Widget() const { return widget_; }
@@ -58,8 +58,9 @@ public:
     virtual std::vector<QWidget*> TabWidgets() const { return {widget_}; }
 
 protected:
-    // Takes ownership of the widget and places it on the owner's client area.
-    TControl(TForm& Owner, std::string Name, QWidget* widget);
+    // Takes ownership of the widget, names it and places it on the owner's
+    // client area.
+    TControl(TForm& owner, std::string name, QWidget* widget);
 
 private:
     QPointer<QWidget> widget_;

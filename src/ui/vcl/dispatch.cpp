@@ -4,13 +4,13 @@
 
 namespace tovelka {
 
-void Dispatch(const TNotifyEvent& handler, TObject* Sender) noexcept {
+void Dispatch(const TNotifyEvent& handler, TObject* sender) noexcept {
     if (!handler)
         return;
     try {
-        handler(Sender);
+        handler(sender);
     } catch (...) {
-        Application->HandleException(Sender);
+        Application->HandleException(sender);
     }
 }
 

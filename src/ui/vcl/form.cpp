@@ -40,15 +40,15 @@ TForm::~TForm() {
     delete window_;
 }
 
-TComponent* TForm::Components(int Index) const {
-    if (Index < 0 || Index >= ComponentCount())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
-    return components_[static_cast<std::size_t>(Index)].get();
+TComponent* TForm::Components(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return components_[static_cast<std::size_t>(index)].get();
 }
 
-TComponent* TForm::FindComponent(std::string_view Name) const {
+TComponent* TForm::FindComponent(std::string_view name) const {
     for (const auto& component : components_)
-        if (SameNameIgnoringCaseOfAToZ(component->Name(), Name))
+        if (SameNameIgnoringCaseOfAToZ(component->Name(), name))
             return component.get();
     return nullptr;
 }
@@ -61,20 +61,28 @@ TSettingsControls TForm::SettingsControls() const {
     return controls;
 }
 
+std::string TForm::Name() const {
+    return ToStdString(window_->objectName());
+}
+
+void TForm::SetName(const std::string& name) {
+    window_->setObjectName(ToQString(name));
+}
+
 std::string TForm::Caption() const {
     return ToStdString(window_->windowTitle());
 }
 
-void TForm::SetCaption(const std::string& Caption) {
-    window_->setWindowTitle(ToQString(Caption));
+void TForm::SetCaption(const std::string& caption) {
+    window_->setWindowTitle(ToQString(caption));
 }
 
-void TForm::SetFont(const QFont& Font) {
-    client_->setFont(Font);
+void TForm::SetFont(const QFont& font) {
+    client_->setFont(font);
 }
 
-void TForm::SetBounds(int Left, int Top, int Width, int Height) {
-    window_->setOuterGeometry(QRect(Left, Top, Width, Height));
+void TForm::SetBounds(int left, int top, int width, int height) {
+    window_->setOuterGeometry(QRect(left, top, width, height));
 }
 
 void TForm::Show() {

@@ -26,8 +26,8 @@ public:
 
     // Creates a component owned by this form, appended to the component list.
     template <class TComponentClass>
-    TComponentClass* CreateComponent(std::string Name) {
-        auto component = std::make_unique<TComponentClass>(*this, std::move(Name));
+    TComponentClass* CreateComponent(std::string name) {
+        auto component = std::make_unique<TComponentClass>(*this, std::move(name));
         TComponentClass* created = component.get();
         AddComponent(std::move(component));
         return created;
@@ -35,22 +35,27 @@ public:
 
     // The components in creation order.
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int Index) const;
-    // The first component whose name equals Name, A to Z compared without
+    // Throws std::out_of_range unless 0 <= index < ComponentCount().
+    TComponent* Components(int index) const;
+    // The first component whose name equals name, A to Z compared without
     // regard to case; nullptr when there is none.
-    TComponent* FindComponent(std::string_view Name) const;
+    TComponent* FindComponent(std::string_view name) const;
     // Every component, in component order, as the settings store sees it.
     // Values set through these raise no event.
     TSettingsControls SettingsControls() const;
 
+    // The form's name is its window's objectName ("frmMain"); empty at first.
+    std::string Name() const;
+    void SetName(const std::string& name);
+
     std::string Caption() const;
-    void SetCaption(const std::string& Caption);
+    void SetCaption(const std::string& caption);
 
     // The form's font: every control that sets no font of its own shows it.
-    void SetFont(const QFont& Font);
+    void SetFont(const QFont& font);
 
     // The window's outer frame in screen pixels.
-    void SetBounds(int Left, int Top, int Width, int Height);
+    void SetBounds(int left, int top, int width, int height);
 
     void Show();
     void Hide();
@@ -74,16 +79,14 @@ public:
     QScrollArea* Widget() const;
     QWidget* ClientWidget() const { return client_; }
 
-    // Puts the controls' widgets into Qt's focus chain by TabOrder. Show does
-    // this; call it only to tab through a form that was never shown.
-    void ApplyTabOrder();
-
     // Called by the controls.
     void UpdateScrollRange();
     void TabOrderChanged() { tabOrderDirty_ = true; }
 
 private:
     void AddComponent(std::unique_ptr<TComponent> component);
+    // Puts the controls' widgets into Qt's focus chain by TabOrder.
+    void ApplyTabOrder();
     void ApplyScrollRange();
     std::vector<TControl*> ControlsInTabOrder() const;
     void FocusFirstControl();

@@ -4,14 +4,14 @@
 
 namespace tovelka {
 
-TLabel::TLabel(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new QLabel), label_(static_cast<QLabel*>(TControl::Widget())) {
+TLabel::TLabel(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new QLabel), label_(static_cast<QLabel*>(TControl::Widget())) {
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::SetCaption(const std::string& Caption) {
-    label_->setText(ToQString(Caption));
+void TLabel::SetCaption(const std::string& caption) {
+    label_->setText(ToQString(caption));
 }
 
 std::string TLabel::Caption() const {

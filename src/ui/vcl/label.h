@@ -9,11 +9,9 @@ namespace tovelka {
 // A caption at the top left of its area; never takes the focus.
 class TLabel : public TControl {
 public:
-    TLabel(TForm& Owner, std::string Name);
+    TLabel(TForm& owner, std::string name);
 
-    std::string ClassName() const override { return "TLabel"; }
-
-    void SetCaption(const std::string& Caption);
+    void SetCaption(const std::string& caption);
     std::string Caption() const;
 
     QLabel* Widget() const { return label_; }

@@ -5,13 +5,13 @@
 
 namespace tovelka {
 
-TMaskEdit::TMaskEdit(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new TMaskEditWidget), edit_(static_cast<TMaskEditWidget*>(TControl::Widget())) {
-    edit_->setChangeHandler([this] { Dispatch(OnChange, this); });
+TMaskEdit::TMaskEdit(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new TMaskEditWidget), edit_(static_cast<TMaskEditWidget*>(TControl::Widget())) {
+    QObject::connect(edit_, &TMaskEditWidget::changed, edit_, [this] { Dispatch(OnChange, this); });
 }
 
-void TMaskEdit::SetText(const std::string& Text) {
-    QString cells = ToQString(Text).left(TMaskEditWidget::CellCount);
+void TMaskEdit::SetText(const std::string& text) {
+    QString cells = ToQString(text).left(TMaskEditWidget::CellCount);
     cells.replace(QLatin1Char(' '), QChar(TMaskEditWidget::Blank));
     while (cells.length() < TMaskEditWidget::CellCount)
         cells.append(QChar(TMaskEditWidget::Blank));
@@ -22,12 +22,12 @@ std::string TMaskEdit::EditText() const {
     return ToStdString(edit_->text());
 }
 
-void TMaskEdit::SetEditText(const std::string& EditText) {
-    edit_->setEditText(ToQString(EditText));
+void TMaskEdit::SetEditText(const std::string& editText) {
+    edit_->setEditText(ToQString(editText));
 }
 
-void TMaskEdit::RestoreEditText(const std::string& EditText) {
-    edit_->setEditTextQuietly(ToQString(EditText));
+void TMaskEdit::RestoreEditText(const std::string& editText) {
+    edit_->setEditTextQuietly(ToQString(editText));
 }
 
 }  // namespace tovelka

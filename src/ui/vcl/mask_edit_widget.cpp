@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 
 namespace tovelka {
 
@@ -27,6 +26,11 @@ bool ComesBackFromAnotherWindow(const QFocusEvent* event) {
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
 }
 
+bool IsCellCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || u == u' ' || u == u'+' || u == u'-';
+}
+
 QString MenuText(const char* text, QKeySequence::StandardKey key) {
     return QString::fromLatin1(text) + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
 }
@@ -38,19 +42,14 @@ TMaskEditWidget::TMaskEditWidget(QWidget* parent) : QLineEdit(parent) {
     setDragEnabled(false);
 }
 
-bool TMaskEditWidget::IsCellCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || u == u' ' || u == u'+' || u == u'-';
-}
-
 void TMaskEditWidget::setEditText(const QString& text) {
     commit(text, 0);
 }
 
 void TMaskEditWidget::setEditTextQuietly(const QString& text) {
-    auto handler = std::exchange(onChange_, nullptr);
+    quiet_ = true;
     commit(text, 0);
-    onChange_ = std::move(handler);
+    quiet_ = false;
 }
 
 void TMaskEditWidget::typeText(const QString& typed) {
@@ -277,8 +276,8 @@ void TMaskEditWidget::commit(const QString& text, int cursor) {
     if (changed)
         setText(text);
     showCursorAt(cursor);
-    if (changed && onChange_)
-        onChange_();
+    if (changed && !quiet_)
+        emit this->changed();
 }
 
 QString TMaskEditWidget::blanked(QString text, TRange range) const {

@@ -3,8 +3,6 @@
 #include <QLineEdit>
 #include <QString>
 
-#include <functional>
-
 namespace tovelka {
 
 // The edit field of a "####;1;0" masked edit: four cells, each a digit, a
@@ -15,7 +13,7 @@ namespace tovelka {
 //
 // QLineEdit's own input masks differ (no space, no beep, blank cells dropped
 // from text()), so every way of changing the text is handled here and all of
-// them end in commit().
+// them end in commit(), which emits changed() on a real change.
 class TMaskEditWidget : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,23 +22,15 @@ public:
 
     explicit TMaskEditWidget(QWidget* parent = nullptr);
 
-    // Called after every change of the text, the program's included.
-    void setChangeHandler(std::function<void()> handler) { onChange_ = std::move(handler); }
-
-    // Takes the text unchanged, whatever its length; reports a change.
+    // Takes the text unchanged, whatever its length; emits changed() when it
+    // differs.
     void setEditText(const QString& text);
-    // The same without reporting it.
+    // The same without emitting changed().
     void setEditTextQuietly(const QString& text);
 
-    static bool IsCellCharacter(QChar c);
-
-    // The operations behind the keys and the context menu.
-    void typeText(const QString& typed);
-    void deleteBackward();
-    void deleteForward();
-    void cutCells();
-    void pasteCells(const QString& pasted);
-    bool restoreFocusText();
+signals:
+    // After every change of the text, the program's included.
+    void changed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,6 +42,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The operations behind the keys and the context menu.
+    void typeText(const QString& typed);
+    void deleteBackward();
+    void deleteForward();
+    void cutCells();
+    void pasteCells(const QString& pasted);
+    bool restoreFocusText();
+
     struct TRange {
         int start;
         int end;
@@ -66,7 +64,7 @@ private:
     QString blanked(QString text, TRange range) const;
     bool handleNavigation(QKeyEvent* event);
 
-    std::function<void()> onChange_;
+    bool quiet_ = false;
     QString focusText_;
     bool focusTextKept_ = false;
     int shownCell_ = -1;

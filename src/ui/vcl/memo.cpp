@@ -28,35 +28,35 @@ int TMemoLines::Count() const {
     return static_cast<int>(ToVector().size());
 }
 
-std::string TMemoLines::operator[](int Index) const {
+std::string TMemoLines::operator[](int index) const {
     const std::vector<std::string> lines = ToVector();
-    if (Index < 0 || Index >= static_cast<int>(lines.size()))
-        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
-    return lines[static_cast<std::size_t>(Index)];
+    if (index < 0 || index >= static_cast<int>(lines.size()))
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return lines[static_cast<std::size_t>(index)];
 }
 
 std::vector<std::string> TMemoLines::ToVector() const {
     return SplitIntoLines(memo_.TextWithLineFeeds());
 }
 
-void TMemoLines::Add(const std::string& S) {
+void TMemoLines::Add(const std::string& line) {
     QPlainTextEdit* edit = memo_.edit_;
     QTextDocument* document = edit->document();
     if (document->isEmpty()) {
         // The usual case, a line into an emptied memo, is fastest this way.
-        edit->setPlainText(ToQString(S) + QLatin1Char('\n'));
+        edit->setPlainText(ToQString(line) + QLatin1Char('\n'));
         return;
     }
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    QString added = ToQString(S) + QLatin1Char('\n');
+    QString added = ToQString(line) + QLatin1Char('\n');
     if (!cursor.block().text().isEmpty())
         added.prepend(QLatin1Char('\n'));
     cursor.insertText(added);
 }
 
-TMemo::TMemo(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new QPlainTextEdit),
+TMemo::TMemo(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new QPlainTextEdit),
       edit_(static_cast<QPlainTextEdit*>(TControl::Widget())),
       lines_(*this) {
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -73,11 +73,11 @@ std::string TMemo::Text() const {
     return ToStdString(WithLineBreaks(edit_->document()->toRawText(), QStringLiteral("\r\n")));
 }
 
-void TMemo::SetText(const std::string& Text) {
-    QString text = ToQString(Text);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    edit_->setPlainText(text);
+void TMemo::SetText(const std::string& text) {
+    QString lines = ToQString(text);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    edit_->setPlainText(lines);
 }
 
 std::string TMemo::TextWithLineFeeds() const {

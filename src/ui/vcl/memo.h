@@ -19,13 +19,13 @@ public:
     explicit TMemoLines(TMemo& memo) : memo_(memo) {}
 
     int Count() const;
-    // The line at Index, 0 <= Index < Count().
-    std::string operator[](int Index) const;
+    // The line at index; throws std::out_of_range unless 0 <= index < Count().
+    std::string operator[](int index) const;
     std::vector<std::string> ToVector() const;
 
-    // Appends a line: the text becomes its former lines, then S, then a line
-    // break.
-    void Add(const std::string& S);
+    // Appends a line: the text becomes its former lines, then line, then a
+    // line break.
+    void Add(const std::string& line);
 
 private:
     TMemo& memo_;
@@ -36,9 +36,7 @@ private:
 // focus; Tab moves the focus on.
 class TMemo : public TControl {
 public:
-    TMemo(TForm& Owner, std::string Name);
-
-    std::string ClassName() const override { return "TMemo"; }
+    TMemo(TForm& owner, std::string name);
 
     TMemoLines& Lines() { return lines_; }
     const TMemoLines& Lines() const { return lines_; }
@@ -46,7 +44,7 @@ public:
     // The whole text, each line break as CR LF.
     std::string Text() const;
     // Takes LF, CR LF and CR as line breaks.
-    void SetText(const std::string& Text);
+    void SetText(const std::string& text);
 
     void Clear();
     void SelectAll();

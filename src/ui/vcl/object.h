@@ -5,7 +5,7 @@
 namespace tovelka {
 
 // The root of everything that can raise an event; handlers receive the
-// object that raised it as Sender.
+// object that raised it as sender.
 class TObject {
 public:
     TObject() = default;
@@ -16,6 +16,6 @@ public:
 
 // An event handler: OnClick, OnChange, OnCreate, OnDestroy. An empty handler
 // means the event is not handled.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TNotifyEvent = std::function<void(TObject* sender)>;
 
 }  // namespace tovelka

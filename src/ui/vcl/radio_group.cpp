@@ -10,9 +10,9 @@
 
 namespace tovelka {
 
-TRadioGroup::TRadioGroup(TForm& Owner, std::string Name)
-    : TControl(Owner, std::move(Name), new QGroupBox),
-      group_(static_cast<QGroupBox*>(TControl::Widget())),
+TRadioGroup::TRadioGroup(TForm& owner, std::string name)
+    : TControl(owner, std::move(name), new TRadioGroupWidget),
+      group_(static_cast<TRadioGroupWidget*>(TControl::Widget())),
       buttons_(new QButtonGroup(group_)) {
     // The items share the room under the caption evenly, as in a classic
     // radio group; Qt's default margins would leave them no height at all.
@@ -26,25 +26,26 @@ TRadioGroup::TRadioGroup(TForm& Owner, std::string Name)
         if (!checked)
             return;
         UpdateTabStop();
-        Dispatch(OnClick, this);
+        emit group_->changed();
     });
+    QObject::connect(group_, &TRadioGroupWidget::changed, group_, [this] { Dispatch(OnClick, this); });
 }
 
-void TRadioGroup::SetCaption(const std::string& Caption) {
-    group_->setTitle(ToQString(Caption));
+void TRadioGroup::SetCaption(const std::string& caption) {
+    group_->setTitle(ToQString(caption));
 }
 
 std::string TRadioGroup::Caption() const {
     return ToStdString(group_->title());
 }
 
-void TRadioGroup::SetItems(const std::vector<std::string>& Items) {
+void TRadioGroup::SetItems(const std::vector<std::string>& items) {
     for (QAbstractButton* button : buttons_->buttons()) {
         buttons_->removeButton(button);
         delete button;
     }
     int id = 0;
-    for (const std::string& item : Items) {
+    for (const std::string& item : items) {
         auto* button = new QRadioButton(ToQString(item), group_);
         group_->layout()->addWidget(button);
         buttons_->addButton(button, id++);
@@ -61,8 +62,8 @@ int TRadioGroup::ItemIndex() const {
     return buttons_->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int ItemIndex) {
-    const int index = std::clamp(ItemIndex, -1, ItemCount() - 1);
+void TRadioGroup::SetItemIndex(int itemIndex) {
+    const int index = std::clamp(itemIndex, -1, ItemCount() - 1);
     if (index == this->ItemIndex())
         return;
     const QSignalBlocker blocker(buttons_);
@@ -77,8 +78,8 @@ void TRadioGroup::SetItemIndex(int ItemIndex) {
     UpdateTabStop();
 }
 
-QRadioButton* TRadioGroup::Button(int Index) const {
-    return static_cast<QRadioButton*>(buttons_->button(Index));
+QRadioButton* TRadioGroup::Button(int index) const {
+    return static_cast<QRadioButton*>(buttons_->button(index));
 }
 
 std::vector<QWidget*> TRadioGroup::TabWidgets() const {

@@ -8,7 +8,7 @@
 
 namespace tovelka {
 
-TSaveDialog::TSaveDialog(TForm& Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+TSaveDialog::TSaveDialog(TForm& owner, std::string name) : TComponent(owner, std::move(name)) {}
 
 bool TSaveDialog::Execute() {
     const std::optional<std::string> path = pathProvider_ ? pathProvider_(fileName_) : AskForPath();

@@ -17,16 +17,13 @@ public:
     // path, or nothing for a cancelled dialog.
     using TPathProvider = std::function<std::optional<std::string>(const std::string& lastPath)>;
 
-    TSaveDialog(TForm& Owner, std::string Name);
-
-    std::string ClassName() const override { return "TSaveDialog"; }
+    TSaveDialog(TForm& owner, std::string name);
 
     // Shows the dialog modally; true when the user chose a file.
     bool Execute();
 
     // The path chosen last, in the file system's encoding; empty at first.
     const std::string& FileName() const { return fileName_; }
-    void SetFileName(const std::string& FileName) { fileName_ = FileName; }
 
     // An empty provider brings the real dialog back.
     void SetPathProvider(TPathProvider provider) { pathProvider_ = std::move(provider); }
