@@ -4,11 +4,13 @@
 #include "settings/ascii_case.h"
 #include "settings/ini_file_exception.h"
 #include "settings/ini_text.h"
+#include "settings/name_index.h"
 #include "settings/text_file.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace tovelka {
 namespace {
@@ -79,14 +81,24 @@ TSettingsControl* FindControl(const TSettingsControls& controls, std::string_vie
 bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath) {
     std::error_code noFile;
     if (!std::filesystem::exists(iniPath, noFile)) return false;
-    const std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
+    std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
     if (!text) return false;
-    const TIniText ini(*text);
-    for (const TSection& section : Sections) {
-        for (const std::string& key : ini.ReadSection(section.Name)) {
-            const std::string value = ini.ReadString(section.Name, key, section.Default);
-            TSettingsControl* control = FindControl(controls, key);
-            if (control != nullptr && control->Kind() == section.Kind) RestoreValue(*control, value);
+    const TIniText ini(std::move(*text));
+    // Found by name once per key of the file, which may hold thousands.
+    std::vector<std::string> names;
+    for (const TSettingsControl* control : controls) names.push_back(control->Name());
+    auto nameOf = [&names](std::size_t control) -> std::string_view { return names[control]; };
+    const TNameIndex byName(names.size(), nameOf);
+    std::vector<std::string_view> sectionNames;
+    for (const TSection& section : Sections) sectionNames.push_back(section.Name);
+    const std::vector<TIniSection> found = ini.Sections(sectionNames);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const TSection& section = Sections[i];
+        const TIniSection& entries = found[i];
+        for (const std::string& key : entries.Keys()) {
+            const std::size_t found = byName.Find(key, nameOf);
+            if (found == std::string::npos || controls[found]->Kind() != section.Kind) continue;
+            RestoreValue(*controls[found], entries.ReadString(key, section.Default));
         }
     }
     return true;
@@ -94,12 +106,14 @@ bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath)
 
 void SaveSettings(const TSettingsControls& controls, const std::string& iniPath) {
     // What is there must be kept, so a file that cannot be read cannot be written either.
-    const std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
+    std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
     if (!text) throw UnableToWrite(iniPath);
-    TIniText ini(*text);
+    TIniText ini(std::move(*text));
+    std::vector<TIniWrite> writes;
     for (const TSettingsControl* control : controls)
         if (const TSection* section = SectionFor(control->Kind()))
-            ini.WriteString(section->Name, control->Name(), WrittenValue(*control));
+            writes.push_back({std::string(section->Name), control->Name(), WrittenValue(*control)});
+    ini.WriteStrings(writes);
     if (!ReplaceTextFile(iniPath, ini.Text())) throw UnableToWrite(iniPath);
 }
 

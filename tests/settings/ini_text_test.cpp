@@ -130,5 +130,78 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a text in quotes keeps them", "", "S", "k", "'7'", "[S]\r\nk=\"'7'\"\r\n"},
         WriteCase{"a lone quote needs none", "", "S", "k", "\"a", "[S]\r\nk=\"a\r\n"}));
 
+struct WritesCase {
+    const char* Why;
+    std::string Before;
+    std::vector<TIniWrite> Writes;
+    std::string After;
+};
+
+class IniTextWrites : public testing::TestWithParam<WritesCase> {};
+
+// Each write sees the text as the writes before it left it.
+TEST_P(IniTextWrites, GiveTheTextOfOneWriteAfterTheOther) {
+    const WritesCase& c = GetParam();
+    TIniText ini(c.Before);
+    ini.WriteStrings(c.Writes);
+    EXPECT_EQ(ini.Text(), c.After) << c.Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniTextWrites,
+    testing::Values(
+        WritesCase{"an empty value takes the blanks after = with it", "[S]\nk = 1\n", {{"S", "k", ""}, {"S", "k", "2"}},
+                   "[S]\nk =2\r\n"},
+        WritesCase{"a line without = written twice", "[S]\nk\n", {{"S", "k", ""}, {"S", "k", "2"}}, "[S]\nk=2\r\n"},
+        WritesCase{"a key added, then written again", "[S]\na=1\n", {{"S", "b", "1"}, {"S", "B", "2"}},
+                   "[S]\na=1\nb=2\r\n"},
+        WritesCase{"sections added, then written again",
+                   "",
+                   {{"S", "a", "1"}, {"S", "b", "2"}, {"T", "c", "3"}, {"s", "d", "4"}},
+                   "[S]\r\na=1\r\nb=2\r\nd=4\r\n[T]\r\nc=3\r\n"},
+        WritesCase{"a key added to the last section goes before the sections added",
+                   "[T]\nt=1",
+                   {{"S", "k", "v"}, {"T", "u", "2"}},
+                   "[T]\nt=1\r\nu=2\r\n[S]\r\nk=v\r\n"},
+        WritesCase{"a section with blanks around its name is not found again",
+                   "",
+                   {{" S ", "k", "1"}, {" S ", "j", "2"}},
+                   "[ S ]\r\nk=1\r\n[ S ]\r\nj=2\r\n"},
+        WritesCase{"a key that makes a header", "[S]\n", {{"S", "[T]", "1"}, {"T", "k", "2"}}, "[S]\n[T]=1\r\nk=2\r\n"},
+        WritesCase{"a key that makes a comment", "[S]\na=1\n", {{"S", ";b", "1"}, {"S", "c", "2"}},
+                   "[S]\na=1\nc=2\r\n;b=1\r\n"}));
+
+const std::string Mark = "\xEF\xBB\xBF";
+
+struct MarkCase {
+    const char* Why;
+    std::string Before;
+    std::string Read;   // the value of S/k before the write
+    std::string After;  // the text after S/k is written as "v"
+};
+
+class IniTextByteOrderMark : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(IniTextByteOrderMark, IsSkippedOnReadingAndKeptOnWriting) {
+    const MarkCase& c = GetParam();
+    TIniText ini(c.Before);
+    EXPECT_EQ(ini.ReadString("S", "k", "default"), c.Read) << c.Why;
+    ini.WriteString("S", "k", "v");
+    EXPECT_EQ(ini.Text(), c.After) << c.Why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniTextByteOrderMark,
+    testing::Values(
+        MarkCase{"a header on the first line", Mark + "[S]\r\nk=1\r\n", "1", Mark + "[S]\r\nk=v\r\n"},
+        MarkCase{"blanks before the first header", Mark + " [S]\nk=1", "1", Mark + " [S]\nk=v\r\n"},
+        MarkCase{"an entry on the first line belongs to no section", Mark + "k=1\r\n[S]\r\n", "default",
+                 Mark + "k=1\r\n[S]\r\nk=v\r\n"},
+        MarkCase{"the mark alone", Mark, "default", Mark + "[S]\r\nk=v\r\n"},
+        MarkCase{"the mark on a later line is part of it", "[S]\r\n" + Mark + "k=1\r\n", "default",
+                 "[S]\r\n" + Mark + "k=1\r\nk=v\r\n"},
+        MarkCase{"half a mark is no mark", "\xEF\xBB[S]\r\nk=1\r\n", "default",
+                 "\xEF\xBB[S]\r\nk=1\r\n[S]\r\nk=v\r\n"}));
+
 }  // namespace
 }  // namespace tovelka

@@ -403,6 +403,24 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"[MaskEditBoxes]\nmskDelay1\nmskDelay1=1234\n", "mskDelay1", "0000"},
                     LoadCase{"[ComboBoxes]\ncbCommand1\ncbCommand1=12\n", "cbCommand1", "0"}));
 
+// A file saved by an editor that marks UTF-8 starts with EF BB BF.
+const std::string Mark = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(ByteOrderMark, LoadSettingsCase,
+                         testing::Values(LoadCase{Mark + "[CheckBoxes]\r\nchkEnabled1=1\r\n", "chkEnabled1", "1"},
+                                         LoadCase{Mark + "[ComboBoxes]\ncbSystem1=7\n", "cbSystem1", "7"}));
+
+TEST(SaveSettings, KeepsTheByteOrderMark) {
+    const TTempFolder folder;
+    const std::string path = folder.File("TOVELKA.INI");
+    const TWindowControls controls;
+    for (const std::string& before : {Mark, Mark + InitialFile}) {
+        WriteBytes(path, before);
+        SaveSettings(controls.List(), path);
+        EXPECT_EQ(ReadBytes(path), Mark + InitialFile) << before.size();
+    }
+}
+
 TEST(LoadSettings, SkipsKeysOfNoControlOrOfAnotherKind) {
     const TTempFolder folder;
     WriteBytes(folder.File("TOVELKA.INI"), WithCrLf(R"([CheckBoxes]
