@@ -58,7 +58,6 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
     void Show();
-    void Hide();
     bool Visible() const;
     // What the window's close button does: for the main form, a request to end
     // the application; the window stays until the application destroys it.
@@ -84,6 +83,7 @@ public:
     void TabOrderChanged() { tabOrderDirty_ = true; }
 
 private:
+    void Hide();
     void AddComponent(std::unique_ptr<TComponent> component);
     // Puts the controls' widgets into Qt's focus chain by TabOrder.
     void ApplyTabOrder();
