@@ -9,9 +9,13 @@
 //    and loaded back onto fresh controls give the same values, and every
 //    line of the file is still there in its place, the lines of the saved
 //    keys with their new values.
+// 3. A UTF-8 byte-order mark before a file changes nothing that is loaded,
+//    and the save of the marked file is the mark and the save of the file.
 //
-// The input is split with FuzzedDataProvider: first the file, then one value
-// per control in the window's order.
+// The input is split with FuzzedDataProvider: first the file, then its shape
+// (a byte-order mark before it, thousands of sections and keys before its
+// own lines: shapes that random bytes seldom take), then one value per
+// control in the window's order.
 
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
@@ -159,25 +163,72 @@ void CheckLinesKept(std::string_view oldText, std::string_view newText, const TS
     }
 }
 
+// Enough sections and keys for a load or save that is not linear in the
+// file's size to stand out, few enough for a run under a second.
+constexpr int MaxShapedHeaders = 20000;
+
+// The file in its shape. The shaped sections have names of a few kinds, the
+// real ones among them now and then, and some hold keys of the controls.
+std::string Shaped(FuzzedDataProvider& input, const std::string& file, bool& marked) {
+    const auto shape = input.ConsumeIntegral<std::uint8_t>();
+    marked = (shape & 1) != 0;
+    std::string text = marked ? std::string(IniByteOrderMark) : std::string();
+    if ((shape & 2) != 0) {
+        static constexpr const char* Names[] = {"CheckBoxes", "ComboBoxes", "MaskEditBoxes", "RadioGroups"};
+        static constexpr const char* Keys[] = {"chkEnabled1", "cbSystem1", "mskDelay1", "grpFormat"};
+        const int headers = input.ConsumeIntegralInRange(0, MaxShapedHeaders);
+        const int every = input.ConsumeIntegralInRange(1, 1000);  // a real section every so many
+        for (int i = 0; i < headers; ++i) {
+            const bool real = i % every == every - 1;
+            text += '[';
+            text += real ? Names[i / every % 4] : "S" + std::to_string(i % 97);
+            text += "]\r\n";
+            if (i % 3 == 0) {
+                text += real ? Keys[i % 4] : "k";
+                text += '=';
+                text += std::to_string(i % 5);
+                text += "\r\n";
+            }
+        }
+    }
+    return text + file;
+}
+
 std::string TextWithoutLineBreaks(FuzzedDataProvider& input) {
     std::string text = input.ConsumeRandomLengthString(MaxIniValueLength);
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     return text;
 }
 
+// Loads the file onto fresh controls.
+std::vector<TValue> LoadedFrom(const std::string& path) {
+    TParameterControls controls;
+    FUZZ_CHECK(LoadSettings(controls.Controls(), path), "the file was not read");
+    return ValuesOf(controls);
+}
+
+// The file as a save of the controls leaves it.
+std::string SavedInto(const std::string& path, const std::string& file, const TParameterControls& controls) {
+    WriteFile(path, file);
+    SaveSettings(controls.Controls(), path);
+    FUZZ_CHECK(FilesIn(FuzzTempDir()) == 1, "the save left another file");
+    return ReadWholeFile(path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const std::string file = input.ConsumeRandomLengthString(size);
+    bool marked = false;
+    const std::string raw = input.ConsumeRandomLengthString(size);
+    const std::string file = Shaped(input, raw, marked);
     const std::string path = FuzzTempDir() + "/" + std::string(SettingsFileName);
     WriteFile(path, file);
 
     // 1. Load any file.
     const TParameterControls initial;
-    TParameterControls loaded;
-    FUZZ_CHECK(LoadSettings(loaded.Controls(), path), "the file was not read");
-    CheckLoadedValues(ValuesOf(initial), ValuesOf(loaded), file);
+    const std::vector<TValue> loaded = LoadedFrom(path);
+    CheckLoadedValues(ValuesOf(initial), loaded, file);
     FUZZ_CHECK(ReadWholeFile(path) == file, "the load changed the file");
     FUZZ_CHECK(FilesIn(FuzzTempDir()) == 1, "the load left another file");
 
@@ -192,19 +243,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case TControlKind::Other: break;
         }
     }
-    SaveSettings(saved.Controls(), path);
-    const std::string savedFile = ReadWholeFile(path);
-    FUZZ_CHECK(FilesIn(FuzzTempDir()) == 1, "the save left another file");
-
-    TParameterControls reloaded;
-    FUZZ_CHECK(LoadSettings(reloaded.Controls(), path), "the saved file was not read");
+    const std::string savedFile = SavedInto(path, file, saved);
     const std::vector<TValue> expected = ValuesOf(saved);
-    const std::vector<TValue> actual = ValuesOf(reloaded);
+    const std::vector<TValue> actual = LoadedFrom(path);
     for (std::size_t i = 0; i < expected.size(); ++i)
         FUZZ_CHECK(actual[i] == expected[i], "%s: saved \"%s\" (%d, %d), loaded \"%s\" (%d, %d)",
                    saved.Controls()[i]->Name().c_str(), Escaped(expected[i].Text).c_str(), expected[i].Checked,
                    expected[i].ItemIndex, Escaped(actual[i].Text).c_str(), actual[i].Checked, actual[i].ItemIndex);
     CheckLinesKept(file, savedFile, saved.Controls());
+
+    // 3. The same file without its mark.
+    const std::string_view unmarked = std::string_view(file).substr(marked ? IniByteOrderMark.size() : 0);
+    if (marked && !unmarked.starts_with(IniByteOrderMark)) {
+        WriteFile(path, unmarked);
+        FUZZ_CHECK(LoadedFrom(path) == loaded, "the mark changed what was loaded");
+        FUZZ_CHECK(savedFile == std::string(IniByteOrderMark) + SavedInto(path, std::string(unmarked), saved),
+                   "the save of the marked file is not the mark and the save of the file");
+    }
 
     EmptyFuzzTempDir();
     return 0;
