@@ -37,8 +37,8 @@ long long MonotonicNanoseconds() {
 }
 
 // Waits up to timeoutMs for the next top-level window to be mapped; false on
-// timeout.
-bool WaitForMap(Display* display, int timeoutMs) {
+// timeout or when the child ends first (its status then in *status).
+bool WaitForMap(Display* display, pid_t child, int timeoutMs, int* status, bool* ended) {
     const long long deadline = MonotonicNanoseconds() + timeoutMs * 1000000LL;
     for (;;) {
         while (XPending(display) > 0) {
@@ -47,7 +47,11 @@ bool WaitForMap(Display* display, int timeoutMs) {
             if (event.type == MapNotify && !event.xmap.override_redirect)
                 return true;
         }
-        const long long left = deadline - MonotonicNanoseconds();
+        if (waitpid(child, status, WNOHANG) == child) {
+            *ended = true;
+            return false;
+        }
+        const long long left = std::min(deadline - MonotonicNanoseconds(), 50000000LL);
         if (left <= 0)
             return false;
         fd_set readable;
@@ -71,12 +75,17 @@ double TimeOneStart(Display* display, const std::string& probe, const char* mode
     if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         Fail("cannot start " + probe);
     posix_spawn_file_actions_destroy(&actions);
-    const bool mapped = WaitForMap(display, 20000);
+    int status = 0;
+    bool ended = false;
+    const bool mapped = WaitForMap(display, pid, 20000, &status, &ended);
     const long long seen = MonotonicNanoseconds();
 
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    if (ended)
+        Fail(std::string("startup_probe ") + mode + " ended before its window was mapped");
     if (!mapped)
         Fail(std::string("no window of startup_probe ") + mode + " within 20 s");
     const bool endedWell = (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
