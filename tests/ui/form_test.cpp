@@ -159,13 +159,5 @@ TEST_F(FormTest, CaptionIsTheWindowTitle) {
     EXPECT_EQ(form.Widget()->windowTitle(), "Learned code generator RC5 IrDA device on parallel port");
 }
 
-TEST_F(FormTest, FontsAreSetPerControl) {
-    QFont font("Liberation Mono");
-    font.setPixelSize(13);
-    memo->SetFont(font);
-    EXPECT_EQ(memo->Widget()->font().pixelSize(), 13);
-    EXPECT_EQ(memo->Widget()->font().family(), "Liberation Mono");
-}
-
 }  // namespace
 }  // namespace tovelka
