@@ -24,6 +24,7 @@ namespace tovelka::test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_files::TScriptedFileCalls;
 
 const std::string OldCode = "0000 0070 0001 0000 0021";  // 22 bytes and more
 const std::string NewCode = "0000 0070 0001 0000 0021 039D";

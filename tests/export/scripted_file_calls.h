@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tovelka::test {
+namespace tovelka::test_files {
 
 // The real system calls, numbered in the order they are made ("steps"), with
 // ways to make one of them fail, to refuse new files in a folder, and to look
@@ -94,4 +94,4 @@ private:
     }
 };
 
-}  // namespace tovelka::test
+}  // namespace tovelka::test_files
