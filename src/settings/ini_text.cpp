@@ -74,7 +74,9 @@ struct THeaderLine {
 // is none. A header is found by its "[", so a line of another kind costs no
 // more than the search for that byte.
 THeaderLine NextHeader(std::string_view text, std::size_t from, std::size_t bodyBegin) {
-    for (std::size_t bracket = text.find('[', from); bracket != npos;) {
+    // Headers often follow each other: a line that starts with "[" needs no search.
+    auto nextBracket = [text](std::size_t at) { return at < text.size() && text[at] == '[' ? at : text.find('[', at); };
+    for (std::size_t bracket = nextBracket(from); bracket != npos;) {
         std::size_t begin = bracket;
         while (begin > bodyBegin && text[begin - 1] != '\n' && IsBlank(text[begin - 1])) --begin;
         std::size_t next = 0;
@@ -90,7 +92,7 @@ THeaderLine NextHeader(std::string_view text, std::size_t from, std::size_t body
         } else {
             next = LineFrom(text, bracket).Next;  // a header starts its line: none on the rest of this one
         }
-        bracket = next < text.size() && text[next] == '[' ? next : text.find('[', next);
+        bracket = nextBracket(next);
     }
     return {};
 }
