@@ -9,6 +9,7 @@
 #include "cli/read_error.h"
 #include "cli/text_source.h"
 #include "codegen/errors.h"
+#include "text/display_message.h"
 #include "export/in_out_error.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "cli/line_reader.h"
 #include "cli/text_source.h"
-#include "export/text_lines.h"
+#include "text/text_lines.h"
 
 #include <gtest/gtest.h>
 

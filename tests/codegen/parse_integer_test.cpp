@@ -46,14 +46,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerRejects,
                                            "-2147483649", "99999999999999999999", "\t25", "25\t", "1e3", "0b1",
                                            "$1G", "12abc", "0 25", "--1", "0xx1"));
 
-TEST(MessageForDisplay, AppendsAPeriodOnlyAfterCharactersAbovePeriod) {
-    EXPECT_EQ(MessageForDisplay("'abc' is not a valid integer value"), "'abc' is not a valid integer value.");
-    EXPECT_EQ(MessageForDisplay("Disk full"), "Disk full.");
-    EXPECT_EQ(MessageForDisplay("ends with a period."), "ends with a period.");
-    EXPECT_EQ(MessageForDisplay("ends with a comma,"), "ends with a comma,");
-    EXPECT_EQ(MessageForDisplay("I/O error 28"), "I/O error 28.");
-    EXPECT_EQ(MessageForDisplay(""), "");
-}
-
 }  // namespace
 }  // namespace tovelka

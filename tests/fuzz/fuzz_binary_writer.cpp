@@ -8,7 +8,7 @@
 
 #include "codegen/code_format.h"
 #include "export/code_file_writers.h"
-#include "export/text_lines.h"
+#include "text/text_lines.h"
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
 

@@ -19,7 +19,7 @@
 #include "codegen/code_line.h"
 #include "codegen/rc5_decoder.h"
 #include "codegen/rc5_encoder.h"
-#include "export/text_lines.h"
+#include "text/text_lines.h"
 #include "fuzz_check.h"
 #include "printable_check.h"
 

@@ -1,6 +1,6 @@
 #include "ui/vcl/application.h"
 
-#include "codegen/errors.h"
+#include "text/display_message.h"
 #include "ui/vcl/application_title.h"
 #include "ui/vcl/error_box.h"
 #include "ui/vcl/qt_text.h"

@@ -1,6 +1,6 @@
 #include "ui/vcl/memo.h"
 
-#include "export/text_lines.h"
+#include "text/text_lines.h"
 #include "ui/vcl/qt_text.h"
 
 #include <QClipboard>

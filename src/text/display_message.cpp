@@ -1,4 +1,4 @@
-#include "codegen/errors.h"
+#include "text/display_message.h"
 
 namespace tovelka {
 

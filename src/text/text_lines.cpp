@@ -1,4 +1,4 @@
-#include "export/text_lines.h"
+#include "text/text_lines.h"
 
 namespace tovelka {
 
