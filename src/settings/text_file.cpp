@@ -20,7 +20,10 @@ std::optional<std::string> ReadTextFileIfPresent(const std::string& path) {
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
 
+    // Room for the whole file at once: growing the text read by read costs
+    // more than the reading itself on a large file.
     std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
