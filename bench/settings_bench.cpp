@@ -9,7 +9,8 @@
 //   one-letter keys of no control that fill the key-list block;
 // - an ordinary one of the given size in MB: foreign sections with 40 keys
 //   each, the four real sections with all 51 keys halfway through.
-#include "settings/parameter_controls.h"
+#include "settings/parameter_settings.h"
+#include "settings/parameter_table.h"
 #include "settings/settings_store.h"
 
 #include <benchmark/benchmark.h>
@@ -40,22 +41,20 @@ int SectionOf(TControlKind kind) {
         case TControlKind::ComboBox: return 1;
         case TControlKind::MaskEdit: return 2;
         case TControlKind::RadioGroup: return 3;
-        case TControlKind::Other: break;
     }
-    return -1;
+    return 0;
 }
 
 // The four real sections holding every other one of the window's keys (or
 // all of them), with fillerKeys one-letter keys of no control at the end of
 // the first section.
 std::string RealSections(bool everyKey, int fillerKeys) {
-    const TParameterControls controls;
     std::string sections[4];
     int n = 0;
-    for (const TSettingsControl* control : controls.Controls()) {
+    for (const TSettingValue& value : InitialSettingValues()) {
         if (!everyKey && n++ % 2 == 1) continue;
-        std::string& section = sections[SectionOf(control->Kind())];
-        section += control->Name();
+        std::string& section = sections[SectionOf(value.Kind)];
+        section += value.Name;
         section += "=1\r\n";
     }
     for (int i = 0; i < fillerKeys; ++i) {
@@ -185,20 +184,20 @@ void Load(benchmark::State& state, const std::string& content) {
     const TScratchFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
     WriteFile(path, content);
-    TParameterControls controls;
-    if (!LoadSettings(controls.Controls(), path) || !controls.Rows().front().Enabled) {
+    TSettingValues values = InitialSettingValues();
+    if (!LoadSettings(values, path) || !ParameterSettingsOf(values).Rows.front().Enabled) {
         state.SkipWithError("the file was not loaded");
         return;
     }
-    RunAgainstRead(state, path, [&] { LoadSettings(controls.Controls(), path); });
+    RunAgainstRead(state, path, [&] { LoadSettings(values, path); });
 }
 
 void Save(benchmark::State& state, const std::string& content) {
     const TScratchFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
     WriteFile(path, content);
-    const TParameterControls controls;
-    RunAgainstRead(state, path, [&] { SaveSettings(controls.Controls(), path); });
+    const TSettingValues values = InitialSettingValues();
+    RunAgainstRead(state, path, [&] { SaveSettings(values, path); });
 }
 
 void BM_Load_Pathological(benchmark::State& state) { Load(state, PathologicalFile()); }

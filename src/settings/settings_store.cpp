@@ -1,15 +1,16 @@
 #include "settings/settings_store.h"
 
 #include "codegen/parse_integer.h"
-#include "settings/ascii_case.h"
 #include "settings/ini_file_exception.h"
 #include "settings/ini_text.h"
 #include "settings/name_index.h"
 #include "settings/text_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace tovelka {
@@ -29,32 +30,33 @@ constexpr TSection Sections[] = {
     {TControlKind::RadioGroup, "RadioGroups", "0"},
 };
 
-const TSection* SectionFor(TControlKind kind) {
+const TSection& SectionFor(TControlKind kind) {
     for (const TSection& section : Sections)
-        if (section.Kind == kind) return &section;
-    return nullptr;
+        if (section.Kind == kind) return section;
+    throw std::logic_error("a kind of control without a section");
 }
 
 // A text that is not a number reads as 0: unchecked, or the first item.
 int IntegerOrZero(const std::string& text) { return TryParseInteger(text).value_or(0); }
 
-void RestoreValue(TSettingsControl& control, const std::string& text) {
-    switch (control.Kind()) {
-        case TControlKind::CheckBox: control.SetChecked(IntegerOrZero(text) != 0); break;
+// As the control takes the value when the program sets it.
+void Restore(TSettingValue& value, std::string text) {
+    switch (value.Kind) {
+        case TControlKind::CheckBox: value.Checked = IntegerOrZero(text) != 0; break;
         case TControlKind::ComboBox:
-        case TControlKind::MaskEdit: control.SetText(text); break;
-        case TControlKind::RadioGroup: control.SetItemIndex(IntegerOrZero(text)); break;
-        case TControlKind::Other: break;
+        case TControlKind::MaskEdit: value.Text = std::move(text); break;
+        case TControlKind::RadioGroup:
+            value.ItemIndex = std::clamp(IntegerOrZero(text), -1, std::max(value.ItemCount, 0) - 1);
+            break;
     }
 }
 
-std::string WrittenValue(const TSettingsControl& control) {
-    switch (control.Kind()) {
-        case TControlKind::CheckBox: return control.GetChecked() ? "1" : "0";
+std::string Written(const TSettingValue& value) {
+    switch (value.Kind) {
+        case TControlKind::CheckBox: return value.Checked ? "1" : "0";
         case TControlKind::ComboBox:
-        case TControlKind::MaskEdit: return control.GetText();
-        case TControlKind::RadioGroup: return std::to_string(control.GetItemIndex());
-        case TControlKind::Other: break;
+        case TControlKind::MaskEdit: return value.Text;
+        case TControlKind::RadioGroup: return std::to_string(value.ItemIndex);
     }
     return {};
 }
@@ -72,23 +74,15 @@ std::string SettingsFilePath() {
     return executable.substr(0, executable.rfind('/') + 1) + std::string(SettingsFileName);
 }
 
-TSettingsControl* FindControl(const TSettingsControls& controls, std::string_view name) {
-    for (TSettingsControl* control : controls)
-        if (SameTextIgnoringCase(control->Name(), name)) return control;
-    return nullptr;
-}
-
-bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath) {
+bool LoadSettings(TSettingValues& values, const std::string& iniPath) {
     std::error_code noFile;
     if (!std::filesystem::exists(iniPath, noFile)) return false;
     std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
     if (!text) return false;
     const TIniText ini(std::move(*text));
     // Found by name once per key of the file, which may hold thousands.
-    std::vector<std::string> names;
-    for (const TSettingsControl* control : controls) names.push_back(control->Name());
-    auto nameOf = [&names](std::size_t control) -> std::string_view { return names[control]; };
-    const TNameIndex byName(names.size(), nameOf);
+    auto nameOf = [&values](std::size_t value) -> std::string_view { return values[value].Name; };
+    const TNameIndex byName(values.size(), nameOf);
     std::vector<std::string_view> sectionNames;
     for (const TSection& section : Sections) sectionNames.push_back(section.Name);
     const std::vector<TIniSection> found = ini.Sections(sectionNames);
@@ -96,23 +90,23 @@ bool LoadSettings(const TSettingsControls& controls, const std::string& iniPath)
         const TSection& section = Sections[i];
         const TIniSection& entries = found[i];
         for (const std::string& key : entries.Keys()) {
-            const std::size_t found = byName.Find(key, nameOf);
-            if (found == std::string::npos || controls[found]->Kind() != section.Kind) continue;
-            RestoreValue(*controls[found], entries.ReadString(key, section.Default));
+            const std::size_t value = byName.Find(key, nameOf);
+            if (value == std::string::npos || values[value].Kind != section.Kind) continue;
+            Restore(values[value], entries.ReadString(key, section.Default));
         }
     }
     return true;
 }
 
-void SaveSettings(const TSettingsControls& controls, const std::string& iniPath) {
+void SaveSettings(const TSettingValues& values, const std::string& iniPath) {
     // What is there must be kept, so a file that cannot be read cannot be written either.
     std::optional<std::string> text = ReadTextFileIfPresent(iniPath);
     if (!text) throw UnableToWrite(iniPath);
     TIniText ini(std::move(*text));
     std::vector<TIniWrite> writes;
-    for (const TSettingsControl* control : controls)
-        if (const TSection* section = SectionFor(control->Kind()))
-            writes.push_back({std::string(section->Name), control->Name(), WrittenValue(*control)});
+    writes.reserve(values.size());
+    for (const TSettingValue& value : values)
+        writes.push_back({std::string(SectionFor(value.Kind).Name), value.Name, Written(value)});
     ini.WriteStrings(writes);
     if (!ReplaceTextFile(iniPath, ini.Text())) throw UnableToWrite(iniPath);
 }

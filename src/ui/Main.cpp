@@ -1,14 +1,16 @@
 #include "ui/Main.h"
 
 #include "export/code_file_writers.h"
+#include "settings/parameter_table.h"
 #include "settings/settings_store.h"
-#include "settings/window_components.h"
+#include "ui/vcl/qt_text.h"
+#include "ui/window_components.h"
 #include "ui/window_fonts.h"
 
 #include <QIcon>
 #include <QScrollArea>
 
-#include <string_view>
+#include <iterator>
 
 namespace tovelka {
 
@@ -35,23 +37,36 @@ TfrmMain::TfrmMain() {
     SetName("frmMain");
     CreateComponents();
     LayOut();
+    const TSettingValues initial = InitialSettingValues();
+    for (std::size_t i = 0; i < initial.size(); ++i) ApplyValue(i, initial[i]);
     BindEvents();
 }
 
 // Creates the components in the window's own order: the order they are held
 // in and the order their settings are written in.
 void TfrmMain::CreateComponents() {
-    for (std::string_view name : WindowComponentOrder) {
-        const std::string text(name);
-        if (name.starts_with("Label")) CreateComponent<TLabel>(text);
-        else if (name.starts_with("btn")) CreateComponent<TButton>(text);
-        else if (name.starts_with("chk")) CreateComponent<TCheckBox>(text);
-        else if (name.starts_with("cb")) CreateComponent<TComboBox>(text);
-        else if (name.starts_with("msk")) CreateComponent<TMaskEdit>(text);
-        else if (name.starts_with("mm")) CreateComponent<TMemo>(text);
-        else if (name.starts_with("grp")) CreateComponent<TRadioGroup>(text);
-        else CreateComponent<TSaveDialog>(text);
+    const TSettingValues parameters = InitialSettingValues();
+    const auto* other = std::begin(OtherWindowComponents);
+    for (std::size_t created = 0;; ++created) {
+        for (; other != std::end(OtherWindowComponents) && other->AfterParameters == created; ++other) {
+            const std::string name(other->Name);
+            switch (other->Class) {
+                case TOtherComponentClass::Label: CreateComponent<TLabel>(name); break;
+                case TOtherComponentClass::Button: CreateComponent<TButton>(name); break;
+                case TOtherComponentClass::Memo: CreateComponent<TMemo>(name); break;
+                case TOtherComponentClass::SaveDialog: CreateComponent<TSaveDialog>(name); break;
+            }
+        }
+        if (created == parameters.size()) break;
+        const TSettingValue& parameter = parameters[created];
+        switch (parameter.Kind) {
+            case TControlKind::CheckBox: parameters_.push_back(CreateComponent<TCheckBox>(parameter.Name)); break;
+            case TControlKind::ComboBox: parameters_.push_back(CreateComponent<TComboBox>(parameter.Name)); break;
+            case TControlKind::MaskEdit: parameters_.push_back(CreateComponent<TMaskEdit>(parameter.Name)); break;
+            case TControlKind::RadioGroup: parameters_.push_back(CreateComponent<TRadioGroup>(parameter.Name)); break;
+        }
     }
+    restoredTexts_.resize(parameters_.size());
     auto find = [this]<class T>(T*& slot, const std::string& name) { slot = dynamic_cast<T*>(FindComponent(name)); };
     find(Label1, "Label1");
     find(Label2, "Label2");
@@ -111,9 +126,6 @@ void TfrmMain::LayOut() {
 
         cbSystem[i]->SetItems(systems);
         cbCommand[i]->SetItems(commands);
-        cbSystem[i]->SetText("0");
-        cbCommand[i]->SetText("0");
-        mskDelay[i]->SetText("  25");
 
         const std::array<TControl*, 5> columns{chkEnabled[i], chkToggle[i], cbSystem[i], cbCommand[i], mskDelay[i]};
         for (int c = 0; c < 5; ++c) columns[c]->SetTabOrder(firstTab + c);
@@ -128,7 +140,6 @@ void TfrmMain::LayOut() {
     grpFormat->SetFont(ButtonFont());
     grpFormat->SetCaption("Generated format");
     grpFormat->SetItems({"Pronto", "Internal"});
-    grpFormat->SetItemIndex(cfPronto);
 
     struct Push {
         TButton* button;
@@ -166,10 +177,54 @@ void TfrmMain::BindEvents() {
 // whole file is applied, so the window opens showing the restored sequence.
 // Without a settings file nothing is built and the clipboard stays untouched.
 void TfrmMain::FormCreate(TObject* Sender) {
-    if (LoadSettings(SettingsControls(), SettingsFilePath())) ParameterChange(Sender);
+    TSettingValues values = InitialSettingValues();
+    const bool read = LoadSettings(values, SettingsFilePath());
+    for (std::size_t i = 0; i < values.size(); ++i) ApplyValue(i, values[i]);
+    if (read) ParameterChange(Sender);
 }
 
-void TfrmMain::FormDestroy(TObject*) { SaveSettings(SettingsControls(), SettingsFilePath()); }
+void TfrmMain::FormDestroy(TObject*) {
+    TSettingValues values = InitialSettingValues();
+    for (std::size_t i = 0; i < values.size(); ++i) CollectValue(i, values[i]);
+    SaveSettings(values, SettingsFilePath());
+}
+
+// The controls were created from the same table as the values, so each is of
+// its value's kind.
+void TfrmMain::ApplyValue(std::size_t i, const TSettingValue& value) {
+    TControl* control = parameters_[i];
+    switch (value.Kind) {
+        case TControlKind::CheckBox: static_cast<TCheckBox*>(control)->SetChecked(value.Checked); return;
+        case TControlKind::RadioGroup: static_cast<TRadioGroup*>(control)->SetItemIndex(value.ItemIndex); return;
+        case TControlKind::ComboBox: static_cast<TComboBox*>(control)->SetText(value.Text); break;
+        case TControlKind::MaskEdit: static_cast<TMaskEdit*>(control)->RestoreEditText(value.Text); break;
+    }
+    // A control shows Unicode, so bytes that are not UTF-8 show as replacement characters.
+    restoredTexts_[i].reset();
+    if (ToStdString(ToQString(value.Text)) != value.Text)
+        restoredTexts_[i] = TRestoredText{value.Text, ShownText(i, value.Kind)};
+}
+
+void TfrmMain::CollectValue(std::size_t i, TSettingValue& value) const {
+    const TControl* control = parameters_[i];
+    switch (value.Kind) {
+        case TControlKind::CheckBox: value.Checked = static_cast<const TCheckBox*>(control)->Checked(); return;
+        case TControlKind::RadioGroup:
+            value.ItemIndex = static_cast<const TRadioGroup*>(control)->ItemIndex();
+            return;
+        case TControlKind::ComboBox:
+        case TControlKind::MaskEdit: break;
+    }
+    value.Text = ShownText(i, value.Kind);
+    if (const std::optional<TRestoredText>& restored = restoredTexts_[i]; restored && restored->Shown == value.Text)
+        value.Text = restored->Bytes;
+}
+
+// A combo box's Text, a masked edit's EditText.
+std::string TfrmMain::ShownText(std::size_t i, TControlKind kind) const {
+    if (kind == TControlKind::ComboBox) return static_cast<const TComboBox*>(parameters_[i])->Text();
+    return static_cast<const TMaskEdit*>(parameters_[i])->EditText();
+}
 
 // Rebuilds the code line from every control. A text that is not a number
 // stops it with the caption already set and the memo already empty.

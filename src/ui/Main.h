@@ -1,9 +1,11 @@
 #pragma once
 
 #include "codegen/code_line.h"
+#include "settings/setting_value.h"
 #include "ui/vcl/vcl.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@ namespace tovelka {
 
 // The one window: ten rows of RC5 frame parameters, the layout choice, the
 // generated code and the buttons that save it. All state lives in the
-// controls; the handlers read what they need from them every time.
+// controls; the handlers read what they need from them every time. The
+// parameter controls' values come from the settings file at creation and go
+// back to it at destruction.
 class TfrmMain : public TForm {
 public:
     TfrmMain();
@@ -44,11 +48,28 @@ public:
     void btnExitClick(TObject* Sender);
 
 private:
+    // A restored text that the control shows otherwise, as its bytes are not
+    // UTF-8: what the file held and what the control made of it.
+    struct TRestoredText {
+        std::string Bytes;
+        std::string Shown;
+    };
+
     void CreateComponents();
     void LayOut();
     void BindEvents();
+    // Sets parameter control i (in the order of InitialSettingValues()) to the
+    // value, raising nothing; CollectValue reads it back into the value.
+    void ApplyValue(std::size_t i, const TSettingValue& value);
+    void CollectValue(std::size_t i, TSettingValue& value) const;
+    std::string ShownText(std::size_t i, TControlKind kind) const;
     std::vector<TRowTexts> ReadRows() const;
     std::optional<std::string> AskForSavePath();
+
+    std::vector<TControl*> parameters_;
+    // While a control still shows what a restored text turned into, the file
+    // gets back the very bytes it was read from.
+    std::vector<std::optional<TRestoredText>> restoredTexts_;
 };
 
 extern TfrmMain* frmMain;

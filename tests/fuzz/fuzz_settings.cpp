@@ -1,12 +1,13 @@
-// The settings file and the store on the window's 51 parameter controls.
+// The settings file and the store on the values of the window's 51 parameter
+// controls.
 //
-// 1. Any file content, loaded onto the initial values: every control keeps
-//    its kind and ends with a value of it (a text no longer than a value is
-//    read, that is the initial text, its section's default or stands in the
-//    file; an item index within -1..1), and the load leaves the file as it
-//    was.
-// 2. Any control values (texts without CR or LF) saved into that same file
-//    and loaded back onto fresh controls give the same values, and every
+// 1. Any file content, loaded onto the initial values: every value keeps its
+//    name and kind and ends with a value of it (a text no longer than a
+//    value is read, that is the initial text, its section's default or
+//    stands in the file; an item index within -1..1), and the load leaves
+//    the file as it was.
+// 2. Any values (texts without CR or LF) saved into that same file and
+//    loaded back onto the initial values give the same values, and every
 //    line of the file is still there in its place, the lines of the saved
 //    keys with their new values.
 // 3. A UTF-8 byte-order mark before a file changes nothing that is loaded,
@@ -20,7 +21,7 @@
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
 #include "settings/ini_text.h"
-#include "settings/parameter_controls.h"
+#include "settings/parameter_table.h"
 #include "settings/settings_store.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -39,35 +40,6 @@ namespace {
 
 using namespace tovelka;
 using namespace tovelka::fuzz;
-
-// One control's value, whatever its kind.
-struct TValue {
-    TControlKind Kind = TControlKind::Other;
-    bool Checked = false;
-    std::string Text;
-    int ItemIndex = 0;
-
-    friend bool operator==(const TValue&, const TValue&) = default;
-};
-
-TValue ValueOf(const TSettingsControl& control) {
-    TValue value;
-    value.Kind = control.Kind();
-    switch (value.Kind) {
-        case TControlKind::CheckBox: value.Checked = control.GetChecked(); break;
-        case TControlKind::ComboBox:
-        case TControlKind::MaskEdit: value.Text = control.GetText(); break;
-        case TControlKind::RadioGroup: value.ItemIndex = control.GetItemIndex(); break;
-        case TControlKind::Other: break;
-    }
-    return value;
-}
-
-std::vector<TValue> ValuesOf(const TParameterControls& controls) {
-    std::vector<TValue> values;
-    for (const TSettingsControl* control : controls.Controls()) values.push_back(ValueOf(*control));
-    return values;
-}
 
 // A text as C would write it, for the messages.
 std::string Escaped(std::string_view text) {
@@ -96,12 +68,13 @@ std::size_t FilesIn(const std::string& dir) {
     return count;
 }
 
-void CheckLoadedValues(const std::vector<TValue>& initial, const std::vector<TValue>& loaded,
-                       std::string_view file) {
-    FUZZ_CHECK(loaded.size() == 51, "%zu controls", loaded.size());
+void CheckLoadedValues(const TSettingValues& initial, const TSettingValues& loaded, std::string_view file) {
+    FUZZ_CHECK(loaded.size() == 51, "%zu values", loaded.size());
     for (std::size_t i = 0; i < loaded.size(); ++i) {
-        const TValue& value = loaded[i];
-        FUZZ_CHECK(value.Kind == initial[i].Kind, "control %zu changed its kind", i);
+        const TSettingValue& value = loaded[i];
+        FUZZ_CHECK(value.Name == initial[i].Name && value.Kind == initial[i].Kind &&
+                       value.ItemCount == initial[i].ItemCount,
+                   "value %zu changed its name or kind", i);
         if (value.Kind == TControlKind::RadioGroup)
             FUZZ_CHECK(value.ItemIndex >= -1 && value.ItemIndex <= 1, "item index %d", value.ItemIndex);
         if (value.Kind == TControlKind::ComboBox || value.Kind == TControlKind::MaskEdit) {
@@ -110,7 +83,7 @@ void CheckLoadedValues(const std::vector<TValue>& initial, const std::vector<TVa
             const std::string_view sectionDefault = value.Kind == TControlKind::MaskEdit ? "0000" : "0";
             FUZZ_CHECK(value.Text == initial[i].Text || value.Text == sectionDefault ||
                            file.find(value.Text) != std::string_view::npos,
-                       "control %zu holds a text that is not in the file", i);
+                       "value %zu holds a text that is not in the file", i);
         }
     }
 }
@@ -131,28 +104,28 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1a'; }
 
-// What a save keeps of a line that may be the entry of one of the controls:
+// What a save keeps of a line that may be the entry of one of the values:
 // everything up to its "=", or the whole line without trailing blanks when it
-// has none. Empty for a line that names no control.
-std::string_view KeptPart(std::string_view line, const TSettingsControls& controls) {
+// has none. Empty for a line that names no value.
+std::string_view KeptPart(std::string_view line, const TSettingValues& values) {
     std::size_t begin = 0;
     while (begin < line.size() && IsBlank(line[begin])) ++begin;
     const std::size_t equals = line.find('=');
     std::size_t nameEnd = std::min(equals, line.size());
     while (nameEnd > begin && IsBlank(line[nameEnd - 1])) --nameEnd;
-    if (nameEnd == begin || FindControl(controls, line.substr(begin, nameEnd - begin)) == nullptr) return {};
+    if (nameEnd == begin || FindSettingValue(values, line.substr(begin, nameEnd - begin)) == nullptr) return {};
     return equals == std::string_view::npos ? line.substr(0, nameEnd) : line.substr(0, equals + 1);
 }
 
 // Every line of the old file stands in the new one in the same order, a line
-// that names a control at least with its part before the value.
-void CheckLinesKept(std::string_view oldText, std::string_view newText, const TSettingsControls& controls) {
+// that names a value at least with its part before the value.
+void CheckLinesKept(std::string_view oldText, std::string_view newText, const TSettingValues& values) {
     const std::vector<std::string_view> oldLines = Lines(oldText);
     const std::vector<std::string_view> newLines = Lines(newText);
     std::size_t next = 0;
     for (std::size_t i = 0; i < oldLines.size(); ++i) {
         const std::string_view line = oldLines[i];
-        const std::string_view kept = KeptPart(line, controls);
+        const std::string_view kept = KeptPart(line, values);
         auto matches = [&](std::string_view candidate) {
             return kept.empty() ? candidate == line : candidate.starts_with(kept);
         };
@@ -168,7 +141,7 @@ void CheckLinesKept(std::string_view oldText, std::string_view newText, const TS
 constexpr int MaxShapedHeaders = 20000;
 
 // The file in its shape. The shaped sections have names of a few kinds, the
-// real ones among them now and then, and some hold keys of the controls.
+// real ones among them now and then, and some hold keys of the values.
 std::string Shaped(FuzzedDataProvider& input, const std::string& file, bool& marked) {
     const auto shape = input.ConsumeIntegral<std::uint8_t>();
     marked = (shape & 1) != 0;
@@ -200,17 +173,17 @@ std::string TextWithoutLineBreaks(FuzzedDataProvider& input) {
     return text;
 }
 
-// Loads the file onto fresh controls.
-std::vector<TValue> LoadedFrom(const std::string& path) {
-    TParameterControls controls;
-    FUZZ_CHECK(LoadSettings(controls.Controls(), path), "the file was not read");
-    return ValuesOf(controls);
+// Loads the file onto the initial values.
+TSettingValues LoadedFrom(const std::string& path) {
+    TSettingValues values = InitialSettingValues();
+    FUZZ_CHECK(LoadSettings(values, path), "the file was not read");
+    return values;
 }
 
-// The file as a save of the controls leaves it.
-std::string SavedInto(const std::string& path, const std::string& file, const TParameterControls& controls) {
+// The file as a save of the values leaves it.
+std::string SavedInto(const std::string& path, const std::string& file, const TSettingValues& values) {
     WriteFile(path, file);
-    SaveSettings(controls.Controls(), path);
+    SaveSettings(values, path);
     FUZZ_CHECK(FilesIn(FuzzTempDir()) == 1, "the save left another file");
     return ReadWholeFile(path);
 }
@@ -226,31 +199,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(path, file);
 
     // 1. Load any file.
-    const TParameterControls initial;
-    const std::vector<TValue> loaded = LoadedFrom(path);
-    CheckLoadedValues(ValuesOf(initial), loaded, file);
+    const TSettingValues initial = InitialSettingValues();
+    const TSettingValues loaded = LoadedFrom(path);
+    CheckLoadedValues(initial, loaded, file);
     FUZZ_CHECK(ReadWholeFile(path) == file, "the load changed the file");
     FUZZ_CHECK(FilesIn(FuzzTempDir()) == 1, "the load left another file");
 
     // 2. Save any values into it and load them back.
-    TParameterControls saved;
-    for (TSettingsControl* control : saved.Controls()) {
-        switch (control->Kind()) {
-            case TControlKind::CheckBox: control->SetChecked(input.ConsumeBool()); break;
+    TSettingValues saved = InitialSettingValues();
+    for (TSettingValue& value : saved) {
+        switch (value.Kind) {
+            case TControlKind::CheckBox: value.Checked = input.ConsumeBool(); break;
             case TControlKind::ComboBox:
-            case TControlKind::MaskEdit: control->SetText(TextWithoutLineBreaks(input)); break;
-            case TControlKind::RadioGroup: control->SetItemIndex(input.ConsumeIntegralInRange(-1, 1)); break;
-            case TControlKind::Other: break;
+            case TControlKind::MaskEdit: value.Text = TextWithoutLineBreaks(input); break;
+            case TControlKind::RadioGroup: value.ItemIndex = input.ConsumeIntegralInRange(-1, 1); break;
         }
     }
     const std::string savedFile = SavedInto(path, file, saved);
-    const std::vector<TValue> expected = ValuesOf(saved);
-    const std::vector<TValue> actual = LoadedFrom(path);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        FUZZ_CHECK(actual[i] == expected[i], "%s: saved \"%s\" (%d, %d), loaded \"%s\" (%d, %d)",
-                   saved.Controls()[i]->Name().c_str(), Escaped(expected[i].Text).c_str(), expected[i].Checked,
-                   expected[i].ItemIndex, Escaped(actual[i].Text).c_str(), actual[i].Checked, actual[i].ItemIndex);
-    CheckLinesKept(file, savedFile, saved.Controls());
+    const TSettingValues actual = LoadedFrom(path);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        FUZZ_CHECK(actual[i] == saved[i], "%s: saved \"%s\" (%d, %d), loaded \"%s\" (%d, %d)", saved[i].Name.c_str(),
+                   Escaped(saved[i].Text).c_str(), saved[i].Checked, saved[i].ItemIndex,
+                   Escaped(actual[i].Text).c_str(), actual[i].Checked, actual[i].ItemIndex);
+    CheckLinesKept(file, savedFile, saved);
 
     // 3. The same file without its mark.
     const std::string_view unmarked = std::string_view(file).substr(marked ? IniByteOrderMark.size() : 0);

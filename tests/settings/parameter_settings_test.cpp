@@ -1,8 +1,9 @@
 #include "settings/parameter_settings.h"
 
-#include "settings/parameter_controls.h"
+#include "settings/parameter_table.h"
 #include "settings/settings_store.h"
-#include "test_files.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,17 @@ static void PrintTo(const TRowTexts& row, std::ostream* out) {
 namespace {
 
 using test::TTempFolder;
-using test::WriteBytes;
+using test::WriteFileBytes;
 
 const TRowTexts InitialRow{false, false, "0", "0", "0025"};
 
-TEST(ParameterControls, AreTheWindowsFiftyOneControlsAtTheirInitialValues) {
-    const TParameterControls controls;
-    EXPECT_EQ(controls.Controls().size(), 51u);
-    EXPECT_EQ(controls.FormatIndex(), 0);
-    EXPECT_EQ(controls.Rows(), std::vector<TRowTexts>(RowCount, InitialRow));
-}
-
-TEST(ParameterControls, ClampTheFormatIndexToTheTwoItems) {
-    const TParameterControls controls;
-    TSettingsControl& format = *FindControl(controls.Controls(), "grpFormat");
-    format.SetItemIndex(7);
-    EXPECT_EQ(controls.FormatIndex(), 1);
-    format.SetItemIndex(-5);
-    EXPECT_EQ(controls.FormatIndex(), -1);
+TEST(InitialSettingValues, AreTheWindowsFiftyOneControlsAtTheirInitialValues) {
+    const TSettingValues values = InitialSettingValues();
+    EXPECT_EQ(values.size(), 51u);
+    const TParameterSettings settings = ParameterSettingsOf(values);
+    EXPECT_EQ(settings.FormatIndex, 0);
+    EXPECT_EQ(settings.Rows, std::vector<TRowTexts>(RowCount, InitialRow));
+    EXPECT_EQ(FindSettingValue(values, "grpFormat")->ItemCount, 2);
 }
 
 TEST(LoadParameterSettings, GivesTheInitialValuesWithoutAFile) {
@@ -49,23 +43,23 @@ TEST(LoadParameterSettings, GivesTheInitialValuesWithoutAFile) {
     EXPECT_EQ(settings.Rows, std::vector<TRowTexts>(RowCount, InitialRow));
 }
 
-TEST(LoadParameterSettings, ReadsEachRowFromItsOwnControls) {
+TEST(LoadParameterSettings, ReadsEachRowFromItsOwnValues) {
     // Every row different, so that a row read from another row's controls shows.
     std::vector<TRowTexts> expected;
-    const TParameterControls saved;
+    TSettingValues saved = InitialSettingValues();
     for (int n = 1; n <= RowCount; ++n) {
         const std::string number = std::to_string(n);
         const TRowTexts row{n % 2 == 1, n % 3 == 0, number, std::to_string(100 + n), "0 " + number};
-        FindControl(saved.Controls(), "chkEnabled" + number)->SetChecked(row.Enabled);
-        FindControl(saved.Controls(), "chkToggle" + number)->SetChecked(row.Toggle);
-        FindControl(saved.Controls(), "cbSystem" + number)->SetText(row.System);
-        FindControl(saved.Controls(), "cbCommand" + number)->SetText(row.Command);
-        FindControl(saved.Controls(), "mskDelay" + number)->SetText(row.Delay);
+        FindSettingValue(saved, "chkEnabled" + number)->Checked = row.Enabled;
+        FindSettingValue(saved, "chkToggle" + number)->Checked = row.Toggle;
+        FindSettingValue(saved, "cbSystem" + number)->Text = row.System;
+        FindSettingValue(saved, "cbCommand" + number)->Text = row.Command;
+        FindSettingValue(saved, "mskDelay" + number)->Text = row.Delay;
         expected.push_back(row);
     }
-    FindControl(saved.Controls(), "grpFormat")->SetItemIndex(1);
+    FindSettingValue(saved, "grpFormat")->ItemIndex = 1;
     const TTempFolder folder;
-    SaveSettings(saved.Controls(), folder.File("TOVELKA.INI"));
+    SaveSettings(saved, folder.File("TOVELKA.INI"));
 
     const TParameterSettings settings = LoadParameterSettings(folder.File("TOVELKA.INI"));
     EXPECT_EQ(settings.FormatIndex, 1);
@@ -74,7 +68,7 @@ TEST(LoadParameterSettings, ReadsEachRowFromItsOwnControls) {
 
 TEST(LoadParameterSettings, AppliesTheFileOntoTheInitialValues) {
     const TTempFolder folder;
-    WriteBytes(folder.File("TOVELKA.INI"), "[radiogroups]\ngrpformat=7\n[CheckBoxes]\nchkEnabled5=1\n");
+    WriteFileBytes(folder.File("TOVELKA.INI"), "[radiogroups]\ngrpformat=7\n[CheckBoxes]\nchkEnabled5=1\n");
     const TParameterSettings settings = LoadParameterSettings(folder.File("TOVELKA.INI"));
     EXPECT_EQ(settings.FormatIndex, 1);
     std::vector<TRowTexts> expected(RowCount, InitialRow);

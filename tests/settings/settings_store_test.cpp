@@ -1,23 +1,36 @@
 #include "settings/settings_store.h"
 
 #include "settings/ini_file_exception.h"
-#include "settings/parameter_controls.h"
-#include "test_files.h"
+#include "settings/parameter_table.h"
+#include "support/expect_throw_msg.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/resource.h>
 
 namespace tovelka {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
+using test::ReadFileBytes;
 using test::TTempFolder;
-using test::WithCrLf;
-using test::WriteBytes;
+using test::WriteFileBytes;
+
+// The text with every LF turned into CR LF, for expected files written as
+// readable raw strings.
+std::string WithCrLf(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
 
 // A save of the initial values into a folder without a settings file.
 const std::string InitialFile = WithCrLf(R"([CheckBoxes]
@@ -77,76 +90,50 @@ cbCommand10=0
 grpFormat=0
 )");
 
-// A control of a kind the settings file does not keep, such as a memo or a
-// button; the store must never set it.
-class TOtherControl final : public TSettingsControl {
-public:
-    explicit TOtherControl(std::string name) : name_(std::move(name)) {}
-    std::string Name() const override { return name_; }
-    TControlKind Kind() const override { return TControlKind::Other; }
-    void SetChecked(bool) override { ADD_FAILURE() << name_ << " was set"; }
-    void SetText(const std::string&) override { ADD_FAILURE() << name_ << " was set"; }
-    void SetItemIndex(int) override { ADD_FAILURE() << name_ << " was set"; }
+// The value of that name; throws when there is none, so a test never runs on
+// a value it did not mean.
+TSettingValue& Named(TSettingValues& values, std::string_view name) {
+    TSettingValue* value = FindSettingValue(values, name);
+    if (value == nullptr) throw std::invalid_argument("no value " + std::string(name));
+    return *value;
+}
 
-private:
-    std::string name_;
-};
-
-// The parameter controls with a memo and a button among them.
-class TWindowControls {
-public:
-    TWindowControls() {
-        list_ = parameters_.Controls();
-        list_.insert(list_.begin(), &exit_);
-        list_.insert(list_.begin() + 3, &code_);
-    }
-    const TSettingsControls& List() const { return list_; }
-    TSettingsControl& operator[](std::string_view name) const { return *FindControl(list_, name); }
-
-private:
-    TParameterControls parameters_;
-    TOtherControl exit_{"btnExit"};
-    TOtherControl code_{"mmCode"};
-    TSettingsControls list_;
-};
-
-// The value as the file would hold it, to compare controls of any kind.
-std::string ValueOf(const TSettingsControl& control) {
-    switch (control.Kind()) {
-        case TControlKind::CheckBox: return control.GetChecked() ? "1" : "0";
-        case TControlKind::RadioGroup: return std::to_string(control.GetItemIndex());
-        default: return control.GetText();
+// The value as the file would hold it, to compare values of any kind.
+std::string ValueOf(const TSettingValue& value) {
+    switch (value.Kind) {
+        case TControlKind::CheckBox: return value.Checked ? "1" : "0";
+        case TControlKind::RadioGroup: return std::to_string(value.ItemIndex);
+        default: return value.Text;
     }
 }
 
-// Sets the control to something other than the expected value, so that the
+// Sets the value to something other than the expected one, so that the
 // load has to change it.
-void SetOtherThan(TSettingsControl& control, const std::string& expected) {
-    switch (control.Kind()) {
-        case TControlKind::CheckBox: control.SetChecked(expected != "1"); break;
-        case TControlKind::RadioGroup: control.SetItemIndex(expected == "0" ? 1 : 0); break;
-        default: control.SetText("something else"); break;
+void SetOtherThan(TSettingValue& value, const std::string& expected) {
+    switch (value.Kind) {
+        case TControlKind::CheckBox: value.Checked = expected != "1"; break;
+        case TControlKind::RadioGroup: value.ItemIndex = expected == "0" ? 1 : 0; break;
+        default: value.Text = "something else"; break;
     }
 }
 
-std::string SaveOf(const TSettingsControls& controls) {
+std::string SaveOf(const TSettingValues& values) {
     const TTempFolder folder;
-    SaveSettings(controls, folder.File("TOVELKA.INI"));
-    return ReadBytes(folder.File("TOVELKA.INI"));
+    SaveSettings(values, folder.File("TOVELKA.INI"));
+    return ReadFileBytes(folder.File("TOVELKA.INI"));
 }
 
 TEST(SaveSettings, WritesTheInitialValuesInTheWindowsOrderWithCrLf) {
-    const TWindowControls controls;
-    EXPECT_EQ(SaveOf(controls.List()), InitialFile);
+    EXPECT_EQ(SaveOf(InitialSettingValues()), InitialFile);
 }
 
 TEST(SaveSettings, WritesEachKindInItsForm) {
-    const TWindowControls controls;
-    controls["chkEnabled1"].SetChecked(true);
-    controls["cbSystem1"].SetText(" 12 ");
-    controls["mskDelay1"].SetText("0 25");
-    controls["grpFormat"].SetItemIndex(-1);
-    const std::string file = SaveOf(controls.List());
+    TSettingValues values = InitialSettingValues();
+    Named(values, "chkEnabled1").Checked = true;
+    Named(values, "cbSystem1").Text = " 12 ";
+    Named(values, "mskDelay1").Text = "0 25";
+    Named(values, "grpFormat").ItemIndex = -1;
+    const std::string file = SaveOf(values);
     EXPECT_NE(file.find("\r\nchkEnabled1=1\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\ncbSystem1=\" 12 \"\r\n"), std::string::npos);  // quoted, so it reads back as it was
     EXPECT_NE(file.find("\r\nmskDelay1=0 25\r\n"), std::string::npos);
@@ -157,15 +144,15 @@ TEST(SaveSettings, KeepsTheLinesOfAText) {
     // A text typed with line breaks must not add lines or keys to the file.
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
-    const TWindowControls saved;
-    saved["cbSystem1"].SetText("1\r\n[CheckBoxes]\r\nchkEnabled1=1\n");
-    SaveSettings(saved.List(), path);
-    EXPECT_NE(ReadBytes(path).find("\r\ncbSystem1=1[CheckBoxes]chkEnabled1=1\r\n"), std::string::npos);
+    TSettingValues saved = InitialSettingValues();
+    Named(saved, "cbSystem1").Text = "1\r\n[CheckBoxes]\r\nchkEnabled1=1\n";
+    SaveSettings(saved, path);
+    EXPECT_NE(ReadFileBytes(path).find("\r\ncbSystem1=1[CheckBoxes]chkEnabled1=1\r\n"), std::string::npos);
 
-    const TWindowControls loaded;
-    LoadSettings(loaded.List(), path);
-    EXPECT_FALSE(loaded["chkEnabled1"].GetChecked());
-    EXPECT_EQ(loaded["cbSystem1"].GetText(), "1[CheckBoxes]chkEnabled1=1");
+    TSettingValues loaded = InitialSettingValues();
+    LoadSettings(loaded, path);
+    EXPECT_FALSE(Named(loaded, "chkEnabled1").Checked);
+    EXPECT_EQ(Named(loaded, "cbSystem1").Text, "1[CheckBoxes]chkEnabled1=1");
 }
 
 TEST(SaveSettings, UpdatesAnExistingFileInPlaceAndKeepsEverythingElse) {
@@ -184,14 +171,14 @@ chkUnknown=5
 cbCommand1=12
 cbSystem1="7"
 )");
-    WriteBytes(path, handWritten);
+    WriteFileBytes(path, handWritten);
 
-    const TWindowControls controls;
-    controls["chkToggle1"].SetChecked(true);
-    controls["grpFormat"].SetItemIndex(1);
-    controls["cbSystem1"].SetText("5");
-    controls["cbCommand1"].SetText("12");
-    SaveSettings(controls.List(), path);
+    TSettingValues values = InitialSettingValues();
+    Named(values, "chkToggle1").Checked = true;
+    Named(values, "grpFormat").ItemIndex = 1;
+    Named(values, "cbSystem1").Text = "5";
+    Named(values, "cbCommand1").Text = "12";
+    SaveSettings(values, path);
 
     const std::string expected = WithCrLf("; tovelka settings, edited by hand\n") + "[Window]\nLeft=199\n\n" +
                                  WithCrLf(R"([RadioGroups]
@@ -253,46 +240,37 @@ mskDelay8=0025
 mskDelay9=0025
 mskDelay10=0025
 )");
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
 TEST(SaveSettings, ThenLoadRestoresEveryValue) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
-    const TWindowControls saved;
-    for (TSettingsControl* control : saved.List()) {
-        const std::string name = control->Name();
-        if (control->Kind() == TControlKind::CheckBox) control->SetChecked(name.size() % 2 == 0);
-        if (control->Kind() == TControlKind::ComboBox || control->Kind() == TControlKind::MaskEdit)
-            control->SetText(name.substr(name.size() - 2));
+    TSettingValues saved = InitialSettingValues();
+    for (TSettingValue& value : saved) {
+        const std::string& name = value.Name;
+        if (value.Kind == TControlKind::CheckBox) value.Checked = name.size() % 2 == 0;
+        if (value.Kind == TControlKind::ComboBox || value.Kind == TControlKind::MaskEdit)
+            value.Text = name.substr(name.size() - 2);
     }
-    saved["grpFormat"].SetItemIndex(-1);
+    Named(saved, "grpFormat").ItemIndex = -1;
     // Texts that the reading rules would trim or unquote if they were written bare.
-    saved["cbSystem1"].SetText("  5  ");
-    saved["cbCommand1"].SetText("\"12\"");
-    saved["mskDelay1"].SetText("25\t");
-    saved["cbCommand2"].SetText("'");
-    SaveSettings(saved.List(), path);
+    Named(saved, "cbSystem1").Text = "  5  ";
+    Named(saved, "cbCommand1").Text = "\"12\"";
+    Named(saved, "mskDelay1").Text = "25\t";
+    Named(saved, "cbCommand2").Text = "'";
+    SaveSettings(saved, path);
 
-    const TWindowControls loaded;
-    LoadSettings(loaded.List(), path);
-    for (TSettingsControl* control : saved.List()) {
-        if (control->Kind() != TControlKind::Other) {
-            EXPECT_EQ(ValueOf(loaded[control->Name()]), ValueOf(*control)) << control->Name();
-        }
-    }
+    TSettingValues loaded = InitialSettingValues();
+    LoadSettings(loaded, path);
+    for (const TSettingValue& value : saved)
+        EXPECT_EQ(ValueOf(Named(loaded, value.Name)), ValueOf(value)) << value.Name;
 }
 
 TEST(SaveSettings, ReportsAMissingFolderWithTheFullPath) {
     const TTempFolder folder;
     const std::string path = folder.File("missing/TOVELKA.INI");
-    const TWindowControls controls;
-    try {
-        SaveSettings(controls.List(), path);
-        FAIL() << "no error";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
-    }
+    EXPECT_THROW_MSG(SaveSettings(InitialSettingValues(), path), EIniFileException, "Unable to write to " + path);
     EXPECT_FALSE(fs::exists(folder.File("missing")));
 }
 
@@ -300,15 +278,9 @@ TEST(SaveSettings, ReportsAFolderInTheFilesPlaceAndLeavesItAlone) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
     fs::create_directory(path);
-    WriteBytes(folder.File("TOVELKA.INI/inside"), "kept");
-    const TWindowControls controls;
-    try {
-        SaveSettings(controls.List(), path);
-        FAIL() << "no error";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
-    }
-    EXPECT_EQ(ReadBytes(folder.File("TOVELKA.INI/inside")), "kept");
+    WriteFileBytes(folder.File("TOVELKA.INI/inside"), "kept");
+    EXPECT_THROW_MSG(SaveSettings(InitialSettingValues(), path), EIniFileException, "Unable to write to " + path);
+    EXPECT_EQ(ReadFileBytes(folder.File("TOVELKA.INI/inside")), "kept");
 }
 
 // Lets no file in this process grow beyond the given size while it lives:
@@ -336,20 +308,13 @@ TEST(SaveSettings, LeavesTheOldFileWholeWhenTheWriteFails) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
     const std::string old = WithCrLf("[CheckBoxes]\nchkEnabled1=1\n");
-    WriteBytes(path, old);
-    const TWindowControls controls;
-
-    std::string message;
+    WriteFileBytes(path, old);
+    const TSettingValues values = InitialSettingValues();
     {
         const TFileSizeLimit limit(100);
-        try {
-            SaveSettings(controls.List(), path);
-        } catch (const EIniFileException& e) {
-            message = e.what();
-        }
+        EXPECT_THROW_MSG(SaveSettings(values, path), EIniFileException, "Unable to write to " + path);
     }
-    EXPECT_EQ(message, "Unable to write to " + path);
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadFileBytes(path), old);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++files;
     EXPECT_EQ(files, 1);
@@ -366,11 +331,11 @@ class LoadSettingsCase : public testing::TestWithParam<LoadCase> {};
 TEST_P(LoadSettingsCase, RestoresTheValue) {
     const LoadCase& c = GetParam();
     const TTempFolder folder;
-    WriteBytes(folder.File("TOVELKA.INI"), c.File);
-    const TWindowControls controls;
-    SetOtherThan(controls[c.Control], c.Expected);
-    LoadSettings(controls.List(), folder.File("TOVELKA.INI"));
-    EXPECT_EQ(ValueOf(controls[c.Control]), c.Expected) << c.File;
+    WriteFileBytes(folder.File("TOVELKA.INI"), c.File);
+    TSettingValues values = InitialSettingValues();
+    SetOtherThan(Named(values, c.Control), c.Expected);
+    LoadSettings(values, folder.File("TOVELKA.INI"));
+    EXPECT_EQ(ValueOf(Named(values, c.Control)), c.Expected) << c.File;
 }
 
 LoadCase CheckBox(const std::string& value, bool checked) {
@@ -413,17 +378,17 @@ INSTANTIATE_TEST_SUITE_P(ByteOrderMark, LoadSettingsCase,
 TEST(SaveSettings, KeepsTheByteOrderMark) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
-    const TWindowControls controls;
+    const TSettingValues values = InitialSettingValues();
     for (const std::string& before : {Mark, Mark + InitialFile}) {
-        WriteBytes(path, before);
-        SaveSettings(controls.List(), path);
-        EXPECT_EQ(ReadBytes(path), Mark + InitialFile) << before.size();
+        WriteFileBytes(path, before);
+        SaveSettings(values, path);
+        EXPECT_EQ(ReadFileBytes(path), Mark + InitialFile) << before.size();
     }
 }
 
 TEST(LoadSettings, SkipsKeysOfNoControlOrOfAnotherKind) {
     const TTempFolder folder;
-    WriteBytes(folder.File("TOVELKA.INI"), WithCrLf(R"([CheckBoxes]
+    WriteFileBytes(folder.File("TOVELKA.INI"), WithCrLf(R"([CheckBoxes]
 chkFoo=1
 mmCode=1
 grpFormat=1
@@ -434,58 +399,43 @@ chkEnabled3=1
 mskDelay3=1
 cbSystem3=9
 )"));
-    const TWindowControls controls;
-    LoadSettings(controls.List(), folder.File("TOVELKA.INI"));
-    EXPECT_TRUE(controls["chkEnabled2"].GetChecked());
-    EXPECT_EQ(controls["cbSystem3"].GetText(), "9");
-    EXPECT_EQ(controls["grpFormat"].GetItemIndex(), 0);
-    EXPECT_FALSE(controls["chkEnabled3"].GetChecked());
-    EXPECT_EQ(controls["mskDelay3"].GetText(), "0025");
+    TSettingValues values = InitialSettingValues();
+    LoadSettings(values, folder.File("TOVELKA.INI"));
+    EXPECT_TRUE(Named(values, "chkEnabled2").Checked);
+    EXPECT_EQ(Named(values, "cbSystem3").Text, "9");
+    EXPECT_EQ(Named(values, "grpFormat").ItemIndex, 0);
+    EXPECT_FALSE(Named(values, "chkEnabled3").Checked);
+    EXPECT_EQ(Named(values, "mskDelay3").Text, "0025");
+    EXPECT_EQ(values.size(), 51u);
 }
 
-TEST(LoadSettings, RestoresSectionByKindAndEachKeyInFileOrder) {
-    // Records the order in which values are set, as the window's change events would see it.
-    std::vector<std::string> order;
-    class TRecorder final : public TSettingsControl {
-    public:
-        TRecorder(std::string name, TControlKind kind, std::vector<std::string>& order)
-            : name_(std::move(name)), kind_(kind), order_(order) {}
-        std::string Name() const override { return name_; }
-        TControlKind Kind() const override { return kind_; }
-        void SetChecked(bool) override { order_.push_back(name_); }
-        void SetText(const std::string&) override { order_.push_back(name_); }
-        void SetItemIndex(int) override { order_.push_back(name_); }
-
-    private:
-        std::string name_;
-        TControlKind kind_;
-        std::vector<std::string>& order_;
-    };
-    TRecorder group("grp", TControlKind::RadioGroup, order), edit("msk", TControlKind::MaskEdit, order),
-        combo1("cb1", TControlKind::ComboBox, order), combo2("cb2", TControlKind::ComboBox, order),
-        box("chk", TControlKind::CheckBox, order);
-
+TEST(LoadSettings, ReadsEachSectionWhereverItStandsAndEachKeyInFileOrder) {
     const TTempFolder folder;
-    WriteBytes(folder.File("TOVELKA.INI"),
-               "[RadioGroups]\ngrp=1\n[MaskEditBoxes]\nmsk=1\n[ComboBoxes]\ncb2=1\ncb1=1\n[CheckBoxes]\nchk=1\n");
-    EXPECT_TRUE(LoadSettings({&group, &edit, &combo1, &combo2, &box}, folder.File("TOVELKA.INI")));
-    EXPECT_EQ(order, (std::vector<std::string>{"chk", "cb2", "cb1", "msk", "grp"}));
+    WriteFileBytes(folder.File("TOVELKA.INI"), "[RadioGroups]\ngrp=1\ngrpFormat=1\n[MaskEditBoxes]\nmskDelay2=0100\n"
+                                               "[ComboBoxes]\ncbSystem2=5\ncbSystem1=7\n[CheckBoxes]\nchkToggle2=1\n");
+    TSettingValues values = InitialSettingValues();
+    EXPECT_TRUE(LoadSettings(values, folder.File("TOVELKA.INI")));
+    EXPECT_EQ(Named(values, "grpFormat").ItemIndex, 1);
+    EXPECT_EQ(Named(values, "mskDelay2").Text, "0100");
+    EXPECT_EQ(Named(values, "cbSystem2").Text, "5");
+    EXPECT_EQ(Named(values, "cbSystem1").Text, "7");
+    EXPECT_TRUE(Named(values, "chkToggle2").Checked);
 }
 
 TEST(LoadSettings, LeavesTheInitialValuesAndCreatesNoFileWhenThereIsNone) {
     const TTempFolder folder;
-    const TWindowControls controls;
-    EXPECT_FALSE(LoadSettings(controls.List(), folder.File("TOVELKA.INI")));
+    TSettingValues values = InitialSettingValues();
+    EXPECT_FALSE(LoadSettings(values, folder.File("TOVELKA.INI")));
     EXPECT_FALSE(fs::exists(folder.File("TOVELKA.INI")));
-    EXPECT_EQ(SaveOf(controls.List()), InitialFile);
+    EXPECT_EQ(SaveOf(values), InitialFile);
 }
 
 TEST(LoadSettings, IgnoresAFileThatCannotBeRead) {
     const TTempFolder folder;
     fs::create_directory(folder.File("TOVELKA.INI"));
-    const TWindowControls controls;
-    EXPECT_FALSE(LoadSettings(controls.List(), folder.File("TOVELKA.INI")));
-    EXPECT_EQ(SaveOf(controls.List()), InitialFile);
+    TSettingValues values = InitialSettingValues();
+    EXPECT_FALSE(LoadSettings(values, folder.File("TOVELKA.INI")));
+    EXPECT_EQ(SaveOf(values), InitialFile);
 }
 
 TEST(SettingsFilePath, IsBesideTheExecutableWhateverTheWorkingDirectory) {

@@ -90,36 +90,6 @@ TEST_F(FormTest, FindComponentReturnsTheFirstOfEqualNames) {
     EXPECT_EQ(form.FindComponent("twin"), first);
 }
 
-TEST_F(FormTest, SettingsControlsFollowTheComponentsAndRaiseNothing) {
-    int changes = 0;
-    delay->OnChange = [&](TObject*) { ++changes; };
-    format->OnClick = [&](TObject*) { ++changes; };
-    toggle->OnClick = [&](TObject*) { ++changes; };
-    system->OnChange = [&](TObject*) { ++changes; };
-
-    const TSettingsControls controls = form.SettingsControls();
-    ASSERT_EQ(controls.size(), 8u);
-    const TControlKind kinds[] = {TControlKind::Other,    TControlKind::Other,      TControlKind::CheckBox,
-                                  TControlKind::MaskEdit, TControlKind::ComboBox,   TControlKind::RadioGroup,
-                                  TControlKind::Other,    TControlKind::Other};
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        EXPECT_EQ(controls[i]->Name(), form.Components(static_cast<int>(i))->Name());
-        EXPECT_EQ(controls[i]->Kind(), kinds[i]) << controls[i]->Name();
-    }
-    EXPECT_EQ(controls[3]->GetText(), "0025");
-    controls[2]->SetChecked(true);
-    controls[3]->SetText("25");
-    controls[4]->SetText("99");
-    controls[5]->SetItemIndex(7);
-    EXPECT_TRUE(toggle->Checked());
-    EXPECT_EQ(delay->EditText(), "25");
-    EXPECT_EQ(system->Text(), "99");
-    EXPECT_EQ(format->ItemIndex(), 1);
-    controls[5]->SetItemIndex(-3);
-    EXPECT_EQ(controls[5]->GetItemIndex(), -1);
-    EXPECT_EQ(changes, 0);
-}
-
 TEST_F(FormTest, ShowingFocusesTheFirstControlInTabOrderAndTabFollowsTheOrder) {
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));

@@ -1,7 +1,6 @@
 // The real TfrmMain, driven through its controls with keystrokes and clicks.
 #include "modal_watcher.h"
 #include "settings/settings_store.h"
-#include "settings/window_components.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "ui/Main.h"
@@ -113,9 +112,28 @@ TEST_F(MainWindow, FirstStartShowsTheInitialValuesAndBuildsNothing) {
 }
 
 TEST_F(MainWindow, HoldsItsComponentsInTheWindowsOrder) {
+    // The combo boxes of rows 1 and 5 stand further down than those of the
+    // other rows, and the code memo sits between row 1's delay field and row 2.
+    const std::vector<std::string> order{
+        "Label1",      "Label2",      "Label3",      "Label4",      "Label5",  "Label6",  "btnExit",
+        "chkToggle1",  "mskDelay1",   "mmCode",                                                      //
+        "cbSystem2",   "cbCommand2",  "chkToggle2",  "mskDelay2",                                    //
+        "cbSystem3",   "cbCommand3",  "chkToggle3",  "mskDelay3",                                    //
+        "cbSystem4",   "cbCommand4",  "chkToggle4",  "mskDelay4",                                    //
+        "cbSystem1",   "cbCommand1",  "chkToggle5",  "mskDelay5",                                    //
+        "cbSystem6",   "cbCommand6",  "chkToggle6",  "mskDelay6",                                    //
+        "cbSystem7",   "cbCommand7",  "chkToggle7",  "mskDelay7",                                    //
+        "cbSystem8",   "cbCommand8",  "chkToggle8",  "mskDelay8",                                    //
+        "cbSystem5",   "cbCommand5",                                                                 //
+        "cbSystem9",   "cbCommand9",  "chkToggle9",  "mskDelay9",                                    //
+        "cbSystem10",  "cbCommand10", "chkToggle10", "mskDelay10",                                   //
+        "chkEnabled1", "chkEnabled2", "chkEnabled3", "chkEnabled4", "chkEnabled5",                   //
+        "chkEnabled6", "chkEnabled7", "chkEnabled8", "chkEnabled9", "chkEnabled10",                  //
+        "btnSaveBinary", "btnSaveASCII", "grpFormat", "SaveDialog1",
+    };
     TfrmMain& f = Create();
     ASSERT_EQ(f.ComponentCount(), 62);
-    for (int i = 0; i < 62; ++i) EXPECT_EQ(f.Components(i)->Name(), WindowComponentOrder[i]);
+    for (int i = 0; i < 62; ++i) EXPECT_EQ(f.Components(i)->Name(), order[i]);
     EXPECT_EQ(f.FindComponent("CBSYSTEM1"), f.cbSystem[0]);
     EXPECT_EQ(typeid(*f.FindComponent("SaveDialog1")), typeid(TSaveDialog));
 }

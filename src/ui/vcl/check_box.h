@@ -12,8 +12,6 @@ class TCheckBox : public TControl {
 public:
     TCheckBox(TForm& owner, std::string name);
 
-    TControlKind Kind() const override { return TControlKind::CheckBox; }
-
     bool Checked() const;
     // Raises nothing.
     void SetChecked(bool checked);

@@ -15,8 +15,6 @@ class TComboBox : public TControl {
 public:
     TComboBox(TForm& owner, std::string name);
 
-    TControlKind Kind() const override { return TControlKind::ComboBox; }
-
     void SetItems(const std::vector<std::string>& items);
     int ItemCount() const;
     std::string Item(int index) const;

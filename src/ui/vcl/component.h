@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/settings_control.h"
 #include "ui/vcl/object.h"
 
 #include <QPointer>
@@ -23,9 +22,6 @@ public:
 
     const std::string& Name() const { return name_; }
     TForm& Owner() const { return owner_; }
-
-    // Which of the settings store's kinds this component is, if any.
-    virtual TControlKind Kind() const { return TControlKind::Other; }
 
 private:
     TForm& owner_;

@@ -4,7 +4,6 @@
 #include "ui/vcl/dispatch.h"
 #include "ui/vcl/form_window.h"
 #include "ui/vcl/qt_text.h"
-#include "ui/vcl/settings_adapter.h"
 
 #include <QWidget>
 
@@ -34,7 +33,6 @@ TForm::TForm() : window_(new TFormWindow([this] { Close(); })), client_(new QWid
 
 // The components go first, while the window they stand on still exists.
 TForm::~TForm() {
-    settingsControls_.clear();
     while (!components_.empty())
         components_.pop_back();
     delete window_;
@@ -51,14 +49,6 @@ TComponent* TForm::FindComponent(std::string_view name) const {
         if (SameNameIgnoringCaseOfAToZ(component->Name(), name))
             return component.get();
     return nullptr;
-}
-
-TSettingsControls TForm::SettingsControls() const {
-    TSettingsControls controls;
-    controls.reserve(settingsControls_.size());
-    for (const auto& control : settingsControls_)
-        controls.push_back(control.get());
-    return controls;
 }
 
 std::string TForm::Name() const {
@@ -163,7 +153,6 @@ void TForm::ApplyScrollRange() {
 }
 
 void TForm::AddComponent(std::unique_ptr<TComponent> component) {
-    settingsControls_.push_back(MakeSettingsControl(*component));
     components_.push_back(std::move(component));
     tabOrderDirty_ = true;
 }

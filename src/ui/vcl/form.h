@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/settings_control.h"
 #include "ui/vcl/component.h"
 #include "ui/vcl/object.h"
 
@@ -40,9 +39,6 @@ public:
     // The first component whose name equals name, A to Z compared without
     // regard to case; nullptr when there is none.
     TComponent* FindComponent(std::string_view name) const;
-    // Every component, in component order, as the settings store sees it.
-    // Values set through these raise no event.
-    TSettingsControls SettingsControls() const;
 
     // The form's name is its window's objectName ("frmMain"); empty at first.
     std::string Name() const;
@@ -94,7 +90,6 @@ private:
     TFormWindow* window_;
     QWidget* client_;
     std::vector<std::unique_ptr<TComponent>> components_;
-    std::vector<std::unique_ptr<TSettingsControl>> settingsControls_;
     bool tabOrderDirty_ = true;
     bool scrollRangeDirty_ = false;
     bool destroyed_ = false;

@@ -14,8 +14,6 @@ class TMaskEdit : public TControl {
 public:
     TMaskEdit(TForm& owner, std::string name);
 
-    TControlKind Kind() const override { return TControlKind::MaskEdit; }
-
     // Sets the text through the mask: at most four cells, a space in a cell
     // becomes the blank "0", missing cells are blank. "  25" shows "0025".
     void SetText(const std::string& text);

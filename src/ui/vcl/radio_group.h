@@ -25,8 +25,6 @@ class TRadioGroup : public TControl {
 public:
     TRadioGroup(TForm& owner, std::string name);
 
-    TControlKind Kind() const override { return TControlKind::RadioGroup; }
-
     void SetCaption(const std::string& caption);
     std::string Caption() const;
 
