@@ -1,7 +1,8 @@
 #include "settings/text_file.h"
 
 #include "scripted_file_calls.h"
-#include "test_files.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ namespace tovelka {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadBytes;
+using test::ReadFileBytes;
 using test::TTempFolder;
-using test::WriteBytes;
+using test::WriteFileBytes;
 using test_files::TScriptedFileCalls;
 
 // The new content is the shorter one, so a rewrite in place has old bytes to cover.
@@ -58,7 +59,7 @@ struct stat StatOf(const std::string& path) {
 
 TEST(ReadTextFileIfPresent, GivesTheContentOrAnEmptyTextForNoFile) {
     const TTempFolder folder;
-    WriteBytes(folder.File("a.ini"), "[S]\r\nk=v\r\n");
+    WriteFileBytes(folder.File("a.ini"), "[S]\r\nk=v\r\n");
     EXPECT_EQ(ReadTextFileIfPresent(folder.File("a.ini")), "[S]\r\nk=v\r\n");
     EXPECT_EQ(ReadTextFileIfPresent(folder.File("missing.ini")), "");
     EXPECT_EQ(ReadTextFileIfPresent(folder.File("missing/a.ini")), "");
@@ -74,7 +75,7 @@ TEST(ReplaceTextFile, CreatesAMissingFileWithTheOrdinaryMode) {
     const TTempFolder folder;
     const std::string path = folder.File("a.ini");
     ASSERT_TRUE(ReplaceTextFile(path, "new\r\n"));
-    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0666 & ~mask);
@@ -84,10 +85,10 @@ TEST(ReplaceTextFile, CreatesAMissingFileWithTheOrdinaryMode) {
 TEST(ReplaceTextFile, KeepsTheOldFilesPermissionsAndLeavesNoTemporaryFile) {
     const TTempFolder folder;
     const std::string path = folder.File("a.ini");
-    WriteBytes(path, "a much longer old content\r\n");
+    WriteFileBytes(path, "a much longer old content\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(ReplaceTextFile(path, "new\r\n"));
-    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "new\r\n");
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
     EXPECT_EQ(FileCount(folder.Path()), 1);
 }
@@ -96,11 +97,11 @@ TEST(ReplaceTextFile, ReplacesTheFileBehindASymbolicLink) {
     const TTempFolder folder;
     fs::create_directory(folder.File("real"));
     const std::string target = folder.File("real/a.ini");
-    WriteBytes(target, "old\r\n");
+    WriteFileBytes(target, "old\r\n");
     fs::create_symlink(target, folder.File("a.ini"));
     ASSERT_TRUE(ReplaceTextFile(folder.File("a.ini"), "new\r\n"));
     EXPECT_TRUE(fs::is_symlink(folder.File("a.ini")));
-    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    EXPECT_EQ(ReadFileBytes(target), "new\r\n");
 }
 
 TEST(ReplaceTextFile, ReplacesAFileWhoseTemporaryNameWouldBeTooLong) {
@@ -110,13 +111,13 @@ TEST(ReplaceTextFile, ReplacesAFileWhoseTemporaryNameWouldBeTooLong) {
         TScriptedFileCalls calls;
         calls.TmpFileErrno = tmpFileErrno;
         const std::string path = folder.File(std::string(250, 'n'));
-        WriteBytes(path, "a much longer old content\r\n");
+        WriteFileBytes(path, "a much longer old content\r\n");
         ASSERT_TRUE(ReplaceTextFile(path, "new\r\n", calls)) << tmpFileErrno;
-        EXPECT_EQ(ReadBytes(path), "new\r\n");
+        EXPECT_EQ(ReadFileBytes(path), "new\r\n");
 
         const std::string missing = folder.File(std::string(250, 'm'));
         ASSERT_TRUE(ReplaceTextFile(missing, "created\r\n", calls)) << tmpFileErrno;
-        EXPECT_EQ(ReadBytes(missing), "created\r\n");
+        EXPECT_EQ(ReadFileBytes(missing), "created\r\n");
         EXPECT_EQ(FileCount(folder.Path()), 2);
     }
 }
@@ -130,9 +131,9 @@ TEST(ReplaceTextFile, FailsWithoutAFolder) {
 TEST(ReplaceTextFile, FailsForAFolderInTheFilesPlaceAndLeavesItAlone) {
     const TTempFolder folder;
     fs::create_directory(folder.File("a.ini"));
-    WriteBytes(folder.File("a.ini/inside"), "kept");
+    WriteFileBytes(folder.File("a.ini/inside"), "kept");
     EXPECT_FALSE(ReplaceTextFile(folder.File("a.ini"), "new\r\n"));
-    EXPECT_EQ(ReadBytes(folder.File("a.ini/inside")), "kept");
+    EXPECT_EQ(ReadFileBytes(folder.File("a.ini/inside")), "kept");
     EXPECT_EQ(FileCount(folder.Path()), 1);
 }
 
@@ -146,12 +147,12 @@ TEST(ReplaceTextFile, RewritesInPlaceOnlyWhenTheFolderRefusesNewFilesByPermissio
     for (const auto& c : cases) {
         const TTempFolder folder;
         const std::string path = folder.File("TOVELKA.INI");
-        WriteBytes(path, OldContent);
+        WriteFileBytes(path, OldContent);
         const ino_t inode = StatOf(path).st_ino;
         TScriptedFileCalls calls;
         calls.NewFileErrno = c.NewFileErrno;
         EXPECT_EQ(ReplaceTextFile(path, NewContent, calls), c.InPlace) << c.NewFileErrno;
-        EXPECT_EQ(ReadBytes(path), c.InPlace ? NewContent : OldContent) << c.NewFileErrno;
+        EXPECT_EQ(ReadFileBytes(path), c.InPlace ? NewContent : OldContent) << c.NewFileErrno;
         EXPECT_EQ(StatOf(path).st_ino, inode) << c.NewFileErrno;
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"TOVELKA.INI"}) << c.NewFileErrno;
     }
@@ -171,15 +172,15 @@ TEST(ReplaceTextFile, ARewriteInPlaceLeavesOldOrNewContentWhereverItStops) {
     for (int step = 0;; ++step) {
         const TTempFolder folder;
         const std::string path = folder.File("TOVELKA.INI");
-        WriteBytes(path, OldContent);
+        WriteFileBytes(path, OldContent);
         TScriptedFileCalls calls;
         calls.NewFileErrno = EACCES;
         calls.FailStep = step;
         calls.BeforeStep = [&](const std::string& call) {
-            EXPECT_TRUE(OldOrNewWithBlanks(ReadBytes(path))) << "before " << call << ", failing step " << step;
+            EXPECT_TRUE(OldOrNewWithBlanks(ReadFileBytes(path))) << "before " << call << ", failing step " << step;
         };
         const bool saved = ReplaceTextFile(path, NewContent, calls);
-        const std::string file = ReadBytes(path);
+        const std::string file = ReadFileBytes(path);
         EXPECT_TRUE(OldOrNewWithBlanks(file)) << "failing " << calls.Log.at(step);
         if (saved) {
             EXPECT_EQ(file, NewContent) << "failing " << calls.Log.at(step);
@@ -197,7 +198,7 @@ TEST(ReplaceTextFile, ASaveKilledBeforeItEndsLeavesNoTemporaryFile) {
     if (probe < 0) GTEST_SKIP() << "no files without a name in " << folder.Path();
     ::close(probe);
     const std::string path = folder.File("TOVELKA.INI");
-    WriteBytes(path, OldContent);
+    WriteFileBytes(path, OldContent);
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -214,18 +215,18 @@ TEST(ReplaceTextFile, ASaveKilledBeforeItEndsLeavesNoTemporaryFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"TOVELKA.INI"});
-    EXPECT_EQ(ReadBytes(path), OldContent);
+    EXPECT_EQ(ReadFileBytes(path), OldContent);
 }
 
 TEST(ReplaceTextFile, FallsBackToANamedTemporaryFileWhereNoUnnamedOneCanBeMade) {
     for (const int tmpFileErrno : {EOPNOTSUPP, EISDIR, EINVAL}) {
         const TTempFolder folder;
         const std::string path = folder.File("TOVELKA.INI");
-        WriteBytes(path, OldContent);
+        WriteFileBytes(path, OldContent);
         TScriptedFileCalls calls;
         calls.TmpFileErrno = tmpFileErrno;
         EXPECT_TRUE(ReplaceTextFile(path, NewContent, calls)) << tmpFileErrno;
-        EXPECT_EQ(ReadBytes(path), NewContent) << tmpFileErrno;
+        EXPECT_EQ(ReadFileBytes(path), NewContent) << tmpFileErrno;
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"TOVELKA.INI"}) << tmpFileErrno;
     }
 }
@@ -233,14 +234,14 @@ TEST(ReplaceTextFile, FallsBackToANamedTemporaryFileWhereNoUnnamedOneCanBeMade) 
 TEST(ReplaceTextFile, RemovesTheTemporaryFilesOfEarlierSavesAndNothingElse) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
-    WriteBytes(path, OldContent);
+    WriteFileBytes(path, OldContent);
     const std::vector<std::string> leftovers{".TOVELKA.INI.0123abcd", ".TOVELKA.INI.ffffffff"};
     const std::vector<std::string> others{
         ".TOVELKA.INI.0123ABCD",  ".TOVELKA.INI.0123abc", ".TOVELKA.INI.0123abcde", ".TOVELKA.INI.0123abcg",
         "TOVELKA.INI.0123abcd",   ".OTHER.INI.0123abcd",  ".TOVELKA.INI0123abcd",   ".TOVELKA.INI.",
         ".TOVELKA.INI.01234567.x"};
-    for (const std::string& name : leftovers) WriteBytes(folder.File(name), "left");
-    for (const std::string& name : others) WriteBytes(folder.File(name), "kept");
+    for (const std::string& name : leftovers) WriteFileBytes(folder.File(name), "left");
+    for (const std::string& name : others) WriteFileBytes(folder.File(name), "kept");
     // Not a file of ours, though its name is.
     fs::create_directory(folder.File(".TOVELKA.INI.00000000"));
     fs::create_symlink("TOVELKA.INI", folder.File(".TOVELKA.INI.11111111"));
@@ -253,7 +254,7 @@ TEST(ReplaceTextFile, RemovesTheTemporaryFilesOfEarlierSavesAndNothingElse) {
     expected.insert(expected.end(), {"TOVELKA.INI", ".TOVELKA.INI.00000000", ".TOVELKA.INI.11111111"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(folder.Path()), expected);
-    EXPECT_EQ(ReadBytes(path), NewContent);
+    EXPECT_EQ(ReadFileBytes(path), NewContent);
 }
 
 TEST(ReplaceTextFile, WritesThroughADanglingLinkAndKeepsTheLink) {
@@ -280,7 +281,7 @@ TEST(ReplaceTextFile, WritesThroughADanglingLinkAndKeepsTheLink) {
         EXPECT_EQ(ReplaceTextFile(path, NewContent), c.File != nullptr) << c.Name;
         for (const auto& [link, target] : c.Links) EXPECT_TRUE(fs::is_symlink(folder.File(link))) << c.Name;
         if (c.File != nullptr) {
-            EXPECT_EQ(ReadBytes(folder.File(c.File)), NewContent) << c.Name;
+            EXPECT_EQ(ReadFileBytes(folder.File(c.File)), NewContent) << c.Name;
         }
     }
 }
