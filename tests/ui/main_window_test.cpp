@@ -393,6 +393,16 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
     EXPECT_NE(saved.find("[ComboBoxes]\r\ncbSystem1=1\r\ncbCommand1=101\r\n"), std::string::npos);
 }
 
+// Restored values raise no change event: the line is built and copied once,
+// after the whole file is applied.
+TEST_F(MainWindow, RestoringTheFileBuildsTheLineOnce) {
+    WriteFileBytes(iniPath, "[CheckBoxes]\r\nchkEnabled1=1\r\n[MaskEditBoxes]\r\nmskDelay1=0100\r\nmskDelay2=0200\r\n"
+                            "[RadioGroups]\r\ngrpFormat=1\r\n");
+    QSignalSpy copies(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    Create();
+    EXPECT_EQ(copies.count(), 1);
+}
+
 // Bytes that are not UTF-8 show as replacement characters; a field the user
 // left alone still writes back exactly the bytes it was read from.
 TEST_F(MainWindow, TextsThatAreNotUtf8AreWrittenBackAsReadUnlessEdited) {
