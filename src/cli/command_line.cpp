@@ -46,6 +46,7 @@ Options:
                             warning; a saturated lead-out prints the longest
                             delay that fits and a warning
   -h, --help                show this text
+  --version                 show the name and version
 
 Exit status: 0 success, 1 file error, 2 bad command line or a number that is
 not valid, 3 a code line that --decode cannot read.
@@ -56,6 +57,8 @@ Examples:
   tovelka-gen --from code.txt --format internal --binary code.bin
   tovelka-gen --format pronto $(tovelka-gen --decode --from code.txt)
 )";
+
+const char* const VersionText = "tovelka-gen " TOVELKA_VERSION "\n";
 
 namespace {
 
@@ -103,6 +106,9 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
         if (name == "-h" || name == "--help") {
             if (inlineValue) throw UsageError{"option " + name + " takes no value"};
             options.Help = true;
+        } else if (name == "--version") {
+            if (inlineValue) throw UsageError{"option " + name + " takes no value"};
+            options.Version = true;
         } else if (name == "--decode") {
             if (inlineValue) throw UsageError{"option " + name + " takes no value"};
             options.Decode = true;
@@ -122,7 +128,7 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError{"unknown option '" + name + "'"};
         }
     }
-    if (options.Help) return options;
+    if (options.Help || options.Version) return options;
 
     const bool writes = options.BinaryPath || options.AsciiPath;
     if (options.Decode) {

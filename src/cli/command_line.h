@@ -9,6 +9,7 @@ namespace tovelka::cli {
 // What one call of tovelka-gen asks for.
 struct GenOptions {
     bool Help = false;
+    bool Version = false;
     bool Decode = false;
     int Format = 0;                       // cfPronto unless --format says otherwise
     bool FormatGiven = false;
@@ -24,9 +25,13 @@ struct UsageError {
     std::string Message;
 };
 
-// Throws UsageError.
+// Throws UsageError. With --help or --version the rules between the other
+// options are not checked (--help outranks --version); a malformed option
+// still is.
 GenOptions ParseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const UsageText;
+// "tovelka-gen VERSION" and a newline; VERSION is the project's version.
+extern const char* const VersionText;
 
 }  // namespace tovelka::cli

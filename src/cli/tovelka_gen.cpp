@@ -40,6 +40,10 @@ int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in,
         out << UsageText;
         return ExitSuccess;
     }
+    if (options.Version) {
+        out << VersionText;
+        return ExitSuccess;
+    }
     if (options.Decode) return Decode(options, limits, in, out, messages);
     if (options.FromPath) return RunFrom(options, limits, in);
     return RunGenerate(options, limits, out, messages);

@@ -121,6 +121,11 @@ const Case Options[] = {
     {"ShortHelp", {"-h"}, "", 0, cli::UsageText, ""},
     {"HelpOutranksAConflict", {"--from", "-", "--settings", "x", "--help"}, "", 0, cli::UsageText, ""},
     {"HelpTakesNoValue", {"--help=yes"}, "", 2, "", Usage("option --help takes no value")},
+    {"Version", {"--version"}, "", 0, cli::VersionText, ""},
+    {"VersionTakesNoValue", {"--version=x"}, "", 2, "", Usage("option --version takes no value")},
+    {"VersionOutranksAConflictAndRows", {"--from", "-", "--version", "0,0"}, "", 0, cli::VersionText, ""},
+    {"HelpOutranksVersion", {"--version", "-h"}, "", 0, cli::UsageText, ""},
+    {"VersionStillChecksTheOtherOptions", {"--version", "--colour"}, "", 2, "", Usage("unknown option '--colour'")},
     {"DecodeTakesNoValue", {"--decode=1"}, "", 2, "", Usage("option --decode takes no value")},
     {"UnknownOption", {"--colour"}, "", 2, "", Usage("unknown option '--colour'")},
     {"UnknownOptionWithAValue", {"--colour=red", "0,0"}, "", 2, "", Usage("unknown option '--colour'")},
@@ -252,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Files, TovelkaGen, ::testing::ValuesIn(Files), CaseName
 
 TEST(TovelkaGenHelp, ExplainsRowsDecodingAndTheExitStatus) {
     const std::string help = cli::UsageText;
-    for (const char* part : {"SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
+    for (const char* part : {"--version", "SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
                              "tovelka-gen --decode [--from FILE | CODE ...]", "exit status is 3"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
