@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that are missing for one purpose:
+#   scripts/install-deps.sh run    building and running the window and tovelka-gen
+#   scripts/install-deps.sh test   that, and building and running every test,
+#                                  benchmark, fuzz target and install check
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6svg6 qt6-svg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core
-  fonts-inconsolata libx11-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick
-  clang-14 libclang-rt-14-dev
+  fonts-liberation2 fonts-dejavu-core fonts-inconsolata
 )
+test_packages=(
+  "${run_packages[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev xvfb xauth xdotool xclip x11-utils imagemagick
+  clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream man-db groff-base bash-completion dpkg-dev
+)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,6 +33,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+echo "Installing missing packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -qq
