@@ -71,7 +71,9 @@ TEST_P(WindowInfo, PrintsAndExitsWithoutADisplay) {
     const WindowRun run = RunWithoutDisplay(c.args);
     EXPECT_EQ(run.ExitStatus, 0);
     EXPECT_EQ(run.Out.substr(0, c.outStart.size()), c.outStart);
-    if (c.outStart == Version) EXPECT_EQ(run.Out, Version);
+    if (c.outStart == Version) {
+        EXPECT_EQ(run.Out, Version);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, WindowInfo, ::testing::ValuesIn(Cases),
