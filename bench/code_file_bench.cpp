@@ -21,7 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 const std::vector<std::string> OneMegabyte{std::string(1 << 20, 'A')};
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::string BenchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tovelka-bench-XXXXXX").string();

@@ -27,9 +27,13 @@ std::vector<TCodeRow> TenRows() {
 
 const std::vector<TCodeRow> Rows = TenRows();
 
-void EncodeOnce() { benchmark::DoNotOptimize(BuildCodeLine(cfInternal, Rows)); }
+void EncodeOnce() {
+    benchmark::DoNotOptimize(BuildCodeLine(cfInternal, Rows));
+}
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 void BM_Encode_TenInternalRows(benchmark::State& state) {
     for (auto _ : state) EncodeOnce();

@@ -58,7 +58,9 @@ void BM_Baseline_SetPlainText(benchmark::State& state) {
     }
 }
 
-double Max(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+double Max(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
 
 // One change per repetition, so the median and the max are over single changes.
 BENCHMARK(BM_ParameterChange_TenInternalRows)

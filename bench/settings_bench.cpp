@@ -163,7 +163,9 @@ std::string ReadFile(const std::string& path) {
     return content;
 }
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // Times the loop's step, then as many reads of the file right after.
 template <typename TStep>
@@ -200,10 +202,18 @@ void Save(benchmark::State& state, const std::string& content) {
     RunAgainstRead(state, path, [&] { SaveSettings(values, path); });
 }
 
-void BM_Load_Pathological(benchmark::State& state) { Load(state, PathologicalFile()); }
-void BM_Save_Pathological(benchmark::State& state) { Save(state, PathologicalFile()); }
-void BM_Load_Ordinary(benchmark::State& state) { Load(state, OrdinaryFile(state.range(0))); }
-void BM_Save_Ordinary(benchmark::State& state) { Save(state, OrdinaryFile(state.range(0))); }
+void BM_Load_Pathological(benchmark::State& state) {
+    Load(state, PathologicalFile());
+}
+void BM_Save_Pathological(benchmark::State& state) {
+    Save(state, PathologicalFile());
+}
+void BM_Load_Ordinary(benchmark::State& state) {
+    Load(state, OrdinaryFile(state.range(0)));
+}
+void BM_Save_Ordinary(benchmark::State& state) {
+    Save(state, OrdinaryFile(state.range(0)));
+}
 
 BENCHMARK(BM_Load_Pathological)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save_Pathological)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -44,16 +44,14 @@ bool WaitForMap(Display* display, pid_t child, int timeoutMs, int* status, bool*
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect)
-                return true;
+            if (event.type == MapNotify && !event.xmap.override_redirect) return true;
         }
         if (waitpid(child, status, WNOHANG) == child) {
             *ended = true;
             return false;
         }
         const long long left = std::min(deadline - MonotonicNanoseconds(), 50000000LL);
-        if (left <= 0)
-            return false;
+        if (left <= 0) return false;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(ConnectionNumber(display), &readable);
@@ -72,8 +70,7 @@ double TimeOneStart(Display* display, const std::string& probe, const char* mode
     XSync(display, True);  // nothing left over from the previous start
     const long long started = MonotonicNanoseconds();
     pid_t pid = 0;
-    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        Fail("cannot start " + probe);
+    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start " + probe);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     bool ended = false;
@@ -84,14 +81,11 @@ double TimeOneStart(Display* display, const std::string& probe, const char* mode
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
-    if (ended)
-        Fail(std::string("startup_probe ") + mode + " ended before its window was mapped");
-    if (!mapped)
-        Fail(std::string("no window of startup_probe ") + mode + " within 20 s");
-    const bool endedWell = (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
-                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    if (!endedWell)
-        Fail(std::string("startup_probe ") + mode + " failed");
+    if (ended) Fail(std::string("startup_probe ") + mode + " ended before its window was mapped");
+    if (!mapped) Fail(std::string("no window of startup_probe ") + mode + " within 20 s");
+    const bool endedWell =
+        (WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    if (!endedWell) Fail(std::string("startup_probe ") + mode + " failed");
     return (seen - started) / 1e6;
 }
 
@@ -103,8 +97,7 @@ double Median(std::vector<double> values) {
 
 std::string LoadAverage() {
     double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        return "unknown";
+    if (getloadavg(load, 3) != 3) return "unknown";
     char text[64];
     std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
     return text;
@@ -120,20 +113,17 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) {
         std::vector<char*> inner{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
                                  const_cast<char*>("-screen 0 1024x768x24")};
-        for (int i = 0; i < argc; ++i)
-            inner.push_back(argv[i]);
+        for (int i = 0; i < argc; ++i) inner.push_back(argv[i]);
         inner.push_back(nullptr);
         execvp("xvfb-run", inner.data());
         Fail("DISPLAY is not set and xvfb-run cannot be started");
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
-    if (runs < 1)
-        Fail("RUNS must be a positive number");
+    if (runs < 1) Fail("RUNS must be a positive number");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        Fail(std::string("cannot open display ") + std::getenv("DISPLAY"));
+    if (!display) Fail(std::string("cannot open display ") + std::getenv("DISPLAY"));
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     // The real form reads and writes TOVELKA.INI beside its executable: run a copy in a folder of its own.

@@ -18,8 +18,7 @@ namespace tovelka::cli {
 // Every failure throws EInOutError.
 class TCodeOutputs {
 public:
-    TCodeOutputs(const std::optional<std::string>& binaryPath, const std::optional<std::string>& asciiPath,
-                 int format);
+    TCodeOutputs(const std::optional<std::string>& binaryPath, const std::optional<std::string>& asciiPath, int format);
 
     // Adds a piece of a code line. A piece must not cut a token in two: it
     // ends at a space, at the end of a line, or just before a space.

@@ -75,8 +75,7 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || !arg.starts_with("-") || arg == "-" ||
-            (arg.size() > 1 && arg[1] != '-' && arg != "-h")) {
+        if (optionsEnded || !arg.starts_with("-") || arg == "-" || (arg.size() > 1 && arg[1] != '-' && arg != "-h")) {
             // Rows may start with a minus sign ("-1,5"); only "--..." and "-h" are options.
             options.Positional.push_back(arg);
             continue;

@@ -11,7 +11,7 @@ struct GenOptions {
     bool Help = false;
     bool Version = false;
     bool Decode = false;
-    int Format = 0;                       // cfPronto unless --format says otherwise
+    int Format = 0;  // cfPronto unless --format says otherwise
     bool FormatGiven = false;
     std::optional<std::string> FromPath;  // "-" is standard input
     std::optional<std::string> SettingsPath;

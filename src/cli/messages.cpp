@@ -6,7 +6,9 @@
 
 namespace tovelka::cli {
 
-void TMessages::Print(std::string_view message) { err_ << "tovelka-gen: " << QuotedForTerminal(message) << '\n'; }
+void TMessages::Print(std::string_view message) {
+    err_ << "tovelka-gen: " << QuotedForTerminal(message) << '\n';
+}
 
 void TMessages::PrintUsageError(std::string_view message) {
     Print(message);

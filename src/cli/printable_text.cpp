@@ -3,7 +3,9 @@
 namespace tovelka::cli {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed UTF-8 sequence of two or more bytes that
 // starts at text[at], or 0 when there is none (overlong forms, surrogates

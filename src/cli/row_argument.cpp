@@ -24,8 +24,7 @@ TRowTexts ParseRowArgument(const std::string& argument) {
     row.Command = fields[1];
     row.Delay = fields.size() > 2 ? fields[2] : "25";
     if (fields.size() > 3) {
-        if (fields[3] != "0" && fields[3] != "1")
-            throw UsageError{"row '" + argument + "': TOGGLE must be 0 or 1"};
+        if (fields[3] != "0" && fields[3] != "1") throw UsageError{"row '" + argument + "': TOGGLE must be 0 or 1"};
         row.Toggle = fields[3] == "1";
     }
     return row;

@@ -10,6 +10,8 @@ enum TCodeFormat : int {
     cfInternal = 1,
 };
 
-inline bool IsKnownFormat(int format) { return format == cfPronto || format == cfInternal; }
+inline bool IsKnownFormat(int format) {
+    return format == cfPronto || format == cfInternal;
+}
 
 }  // namespace tovelka

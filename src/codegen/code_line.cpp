@@ -7,7 +7,9 @@
 namespace tovelka {
 namespace {
 
-std::uint16_t Narrow(std::int32_t value) { return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)); }
+std::uint16_t Narrow(std::int32_t value) {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value));
+}
 
 }  // namespace
 

@@ -51,10 +51,8 @@ std::optional<std::int32_t> TryParseInteger(std::string_view text) {
     if (firstNonBlank == std::string_view::npos) return std::nullopt;
     std::string_view rest = text.substr(firstNonBlank);
 
-    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X'))
-        return ParseHexDigits(rest.substr(1));
-    if (rest.starts_with("0x") || rest.starts_with("0X"))
-        return ParseHexDigits(rest.substr(2));
+    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) return ParseHexDigits(rest.substr(1));
+    if (rest.starts_with("0x") || rest.starts_with("0X")) return ParseHexDigits(rest.substr(2));
     return ParseDecimal(rest);
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::uint32_t MaxInternalDelay = 878;
 // One row of a code line read back: either a frame or the empty row code the
 // generator leaves for a row that its range check rejected.
 struct TDecodedRow {
-    bool Rejected = false;    // an empty row code: no frame, only its place in the line
+    bool Rejected = false;  // an empty row code: no frame, only its place in the line
     bool Toggle = false;
     std::uint16_t System = 0;
     std::uint16_t Command = 0;

@@ -14,8 +14,7 @@ constexpr int FrameBits = 14;
 // five system bits, the low six command bits.
 unsigned FrameWord(bool toggle, std::uint16_t system, std::uint16_t command) {
     const unsigned fieldBit = (command & 0x40u) ? 0u : 1u;
-    return (1u << 13) | (fieldBit << 12) | ((toggle ? 1u : 0u) << 11) | ((system & 0x1Fu) << 6) |
-           (command & 0x3Fu);
+    return (1u << 13) | (fieldBit << 12) | ((toggle ? 1u : 0u) << 11) | ((system & 0x1Fu) << 6) | (command & 0x3Fu);
 }
 
 // A burst pair: a run of marks and the run of spaces after it, in half-bits.
@@ -95,7 +94,8 @@ int ProntoLeadOut(std::uint16_t delayMs) {
 int InternalLeadOut(std::uint16_t delayMs) {
     // Delay / 13.408 us, rounded to nearest (no accepted delay lands on a half).
     constexpr long nanosecondsPerMs = 1000000L;
-    const long value = (2L * delayMs * nanosecondsPerMs + InternalTimeUnitNanoseconds) / (2L * InternalTimeUnitNanoseconds);
+    const long value =
+        (2L * delayMs * nanosecondsPerMs + InternalTimeUnitNanoseconds) / (2L * InternalTimeUnitNanoseconds);
     return static_cast<int>(std::clamp<long>(value, InternalLeadOutFloor, SaturatedLeadOut));
 }
 

@@ -8,10 +8,14 @@ namespace {
 constexpr int FrameBits = 14;
 constexpr int FrameSymbols = 2 * FrameBits;
 
-bool SymbolAt(std::uint32_t symbols, int index) { return (symbols >> index) & 1u; }
+bool SymbolAt(std::uint32_t symbols, int index) {
+    return (symbols >> index) & 1u;
+}
 
 // Frame bit 13 is symbols 0 and 1, bit 0 symbols 26 and 27.
-int BitOfSymbol(int index) { return FrameBits - 1 - index / 2; }
+int BitOfSymbol(int index) {
+    return FrameBits - 1 - index / 2;
+}
 
 }  // namespace
 
@@ -73,8 +77,8 @@ void TRC5FrameReader::EndOfLine(std::size_t token) {
 void TRC5FrameReader::FailCutShort(std::size_t token, std::size_t pairStart, std::string_view found) const {
     const std::size_t start = count_ != 0 ? frameStart_ : pairStart;
     const std::string what = count_ == FrameSymbols ? "the lead-out of the frame" : "the rest of the 14-bit frame";
-    throw EDecodeError(token, "expected " + what + " that began at token " + std::to_string(start) + ", found " +
-                                  std::string(found));
+    throw EDecodeError(
+        token, "expected " + what + " that began at token " + std::to_string(start) + ", found " + std::string(found));
 }
 
 }  // namespace tovelka

@@ -12,8 +12,7 @@ class TFileDescriptor {
 public:
     TFileDescriptor() = default;
     TFileDescriptor(TFileCalls& calls, int fd) : calls_(&calls), fd_(fd) {}
-    TFileDescriptor(TFileDescriptor&& other) noexcept
-        : calls_(other.calls_), fd_(std::exchange(other.fd_, -1)) {}
+    TFileDescriptor(TFileDescriptor&& other) noexcept : calls_(other.calls_), fd_(std::exchange(other.fd_, -1)) {}
     TFileDescriptor& operator=(TFileDescriptor&& other) noexcept {
         std::swap(calls_, other.calls_);
         std::swap(fd_, other.fd_);

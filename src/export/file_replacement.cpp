@@ -16,9 +16,13 @@ namespace {
 constexpr int NameAttempts = 100;
 
 // The errors of an O_TMPFILE open that mean "not here", not "no room".
-bool TmpFileUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+bool TmpFileUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
 
-bool RefusedByPermission(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool RefusedByPermission(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
 void TakeOverOwnerAndMode(int fd, const struct stat& old, const std::string& target) {
     // Only a privileged process can give the file away; otherwise it stays ours.

@@ -5,7 +5,9 @@
 namespace tovelka {
 namespace {
 
-std::string GenericMessage(int errorCode) { return "I/O error " + std::to_string(errorCode); }
+std::string GenericMessage(int errorCode) {
+    return "I/O error " + std::to_string(errorCode);
+}
 
 }  // namespace
 

@@ -38,7 +38,9 @@ int WriteWhole(TFileCalls& calls, int fd, std::string_view bytes) {
     return 0;
 }
 
-int Sync(TFileCalls& calls, int fd) { return calls.Fsync(fd) == 0 ? 0 : errno; }
+int Sync(TFileCalls& calls, int fd) {
+    return calls.Fsync(fd) == 0 ? 0 : errno;
+}
 
 int CutTo(TFileCalls& calls, int fd, std::size_t size) {
     return calls.Ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;

@@ -17,7 +17,9 @@ constexpr std::size_t SuffixDigits = 8;
 // The dots before and after the name, and the suffix.
 constexpr std::size_t MaxStem = MaxEntryName - 2 - SuffixDigits;
 
-std::string_view NameOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+std::string_view NameOf(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
+}
 
 std::string Prefix(std::string_view fileName) {
     std::string prefix = ".";
@@ -26,7 +28,9 @@ std::string Prefix(std::string_view fileName) {
     return prefix;
 }
 
-bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsLowerHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
 
 class TFolderListing {
 public:

@@ -7,7 +7,9 @@
 namespace tovelka {
 
 // The letters A to Z as a to z; every other byte as it is.
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Compares two names with the letters A to Z equal to a to z and every other
 // byte compared as it is: the rule for control names, INI sections and keys.

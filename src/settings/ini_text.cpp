@@ -191,9 +191,7 @@ std::vector<TIniSection> TIniText::Sections(std::span<const std::string_view> se
     // Most headers are told apart from the wanted ones by their length alone.
     std::uint64_t lengths = 0;
     for (const std::string_view name : names) lengths |= name.size() < 64 ? std::uint64_t{1} << name.size() : 1;
-    auto mayBeWanted = [lengths](std::size_t length) {
-        return ((length < 64 ? lengths >> length : lengths) & 1) != 0;
-    };
+    auto mayBeWanted = [lengths](std::size_t length) { return ((length < 64 ? lengths >> length : lengths) & 1) != 0; };
 
     struct TFound {
         std::size_t Begin = npos;  // after the header line
@@ -231,10 +229,11 @@ TIniSection TIniText::Section(std::string_view section) const {
     return std::move(Sections(std::span(&section, 1)).front());
 }
 
-std::vector<std::string> TIniText::ReadSection(std::string_view section) const { return Section(section).Keys(); }
+std::vector<std::string> TIniText::ReadSection(std::string_view section) const {
+    return Section(section).Keys();
+}
 
-std::string TIniText::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
+std::string TIniText::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     return Section(section).ReadString(key, defaultValue);
 }
 
@@ -248,8 +247,7 @@ public:
     TEdits(const TIniText& ini, std::span<const TIniWrite> writes) : ini_(ini) {
         std::vector<std::string_view> names;
         for (const TIniWrite& write : writes)
-            if (inText_.emplace(Folded(TrimBlanks(write.Section)), names.size()).second)
-                names.push_back(write.Section);
+            if (inText_.emplace(Folded(TrimBlanks(write.Section)), names.size()).second) names.push_back(write.Section);
         for (TIniSection& section : ini.Sections(names)) sections_.emplace_back(std::move(section));
     }
 

@@ -44,11 +44,11 @@ private:
     struct TEntry {
         std::size_t ContentBegin = 0;  // the line without the blanks around it
         std::size_t ContentEnd = 0;
-        std::size_t Next = 0;          // first byte after its LF
-        std::size_t NameBegin = 0;     // the key without blanks
+        std::size_t Next = 0;       // first byte after its LF
+        std::size_t NameBegin = 0;  // the key without blanks
         std::size_t NameEnd = 0;
-        bool HasValue = false;         // the line has "="
-        std::size_t ValueBegin = 0;    // the value without blanks runs to ContentEnd
+        bool HasValue = false;       // the line has "="
+        std::size_t ValueBegin = 0;  // the value without blanks runs to ContentEnd
     };
 
     // The lines from begin up to end; an empty section for begin == npos.

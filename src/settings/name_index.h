@@ -31,8 +31,7 @@ public:
         for (std::size_t item = 0; item < count; ++item) {
             const std::string_view name = nameOf(item);
             std::size_t slot = HashIgnoringCase(name) & mask;
-            while (slots_[slot] != 0 && !SameTextIgnoringCase(nameOf(slots_[slot] - 1), name))
-                slot = (slot + 1) & mask;
+            while (slots_[slot] != 0 && !SameTextIgnoringCase(nameOf(slots_[slot] - 1), name)) slot = (slot + 1) & mask;
             if (slots_[slot] == 0) slots_[slot] = static_cast<std::uint32_t>(item + 1);  // a later one stays unseen
         }
     }

@@ -37,7 +37,9 @@ const TSection& SectionFor(TControlKind kind) {
 }
 
 // A text that is not a number reads as 0: unchecked, or the first item.
-int IntegerOrZero(const std::string& text) { return TryParseInteger(text).value_or(0); }
+int IntegerOrZero(const std::string& text) {
+    return TryParseInteger(text).value_or(0);
+}
 
 // As the control takes the value when the program sets it.
 void Restore(TSettingValue& value, std::string text) {

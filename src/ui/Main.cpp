@@ -103,9 +103,9 @@ void TfrmMain::LayOut() {
         int left, width;
         const char* caption;
     };
-    for (const Heading& h : {Heading{Label5, 24, 70, "Enabled"}, Heading{Label4, 112, 90, "Togglebit"},
-                             Heading{Label1, 232, 60, "System"}, Heading{Label2, 320, 70, "Command"},
-                             Heading{Label3, 424, 100, "Delay (ms)"}}) {
+    for (const Heading& h :
+         {Heading{Label5, 24, 70, "Enabled"}, Heading{Label4, 112, 90, "Togglebit"}, Heading{Label1, 232, 60, "System"},
+          Heading{Label2, 320, 70, "Command"}, Heading{Label3, 424, 100, "Delay (ms)"}}) {
         h.label->SetBounds(h.left, 0, h.width, 20);
         h.label->SetCaption(h.caption);
         h.label->SetFont(HeadingFont());
@@ -146,9 +146,9 @@ void TfrmMain::LayOut() {
         int left, top, width, tabOrder;
         const char* caption;
     };
-    for (const Push& p : {Push{btnSaveBinary, 240, 557, 97, 53, "Save as binary"},
-                          Push{btnSaveASCII, 352, 557, 97, 54, "Save as ASCII"},
-                          Push{btnExit, 304, 616, 75, 0, "Exit"}}) {
+    for (const Push& p :
+         {Push{btnSaveBinary, 240, 557, 97, 53, "Save as binary"},
+          Push{btnSaveASCII, 352, 557, 97, 54, "Save as ASCII"}, Push{btnExit, 304, 616, 75, 0, "Exit"}}) {
         p.button->SetBounds(p.left, p.top, p.width, 25);
         p.button->SetTabOrder(p.tabOrder);
         p.button->SetCaption(p.caption);
@@ -209,9 +209,7 @@ void TfrmMain::CollectValue(std::size_t i, TSettingValue& value) const {
     const TControl* control = parameters_[i];
     switch (value.Kind) {
         case TControlKind::CheckBox: value.Checked = static_cast<const TCheckBox*>(control)->Checked(); return;
-        case TControlKind::RadioGroup:
-            value.ItemIndex = static_cast<const TRadioGroup*>(control)->ItemIndex();
-            return;
+        case TControlKind::RadioGroup: value.ItemIndex = static_cast<const TRadioGroup*>(control)->ItemIndex(); return;
         case TControlKind::ComboBox:
         case TControlKind::MaskEdit: break;
     }
@@ -264,10 +262,11 @@ void TfrmMain::btnSaveBinaryClick(TObject*) {
 }
 
 void TfrmMain::btnSaveASCIIClick(TObject*) {
-    if (const std::optional<std::string> path = AskForSavePath())
-        WriteASCIICodeFile(mmCode->Lines().ToVector(), *path);
+    if (const std::optional<std::string> path = AskForSavePath()) WriteASCIICodeFile(mmCode->Lines().ToVector(), *path);
 }
 
-void TfrmMain::btnExitClick(TObject*) { Application->Terminate(); }
+void TfrmMain::btnExitClick(TObject*) {
+    Application->Terminate();
+}
 
 }  // namespace tovelka

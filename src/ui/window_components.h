@@ -21,11 +21,16 @@ struct TOtherComponent {
 // row 1's delay field and row 2, the save buttons before the format group,
 // the save dialog last.
 inline constexpr TOtherComponent OtherWindowComponents[] = {
-    {"Label1", TOtherComponentClass::Label, 0},          {"Label2", TOtherComponentClass::Label, 0},
-    {"Label3", TOtherComponentClass::Label, 0},          {"Label4", TOtherComponentClass::Label, 0},
-    {"Label5", TOtherComponentClass::Label, 0},          {"Label6", TOtherComponentClass::Label, 0},
-    {"btnExit", TOtherComponentClass::Button, 0},        {"mmCode", TOtherComponentClass::Memo, 2},
-    {"btnSaveBinary", TOtherComponentClass::Button, 50}, {"btnSaveASCII", TOtherComponentClass::Button, 50},
+    {"Label1", TOtherComponentClass::Label, 0},
+    {"Label2", TOtherComponentClass::Label, 0},
+    {"Label3", TOtherComponentClass::Label, 0},
+    {"Label4", TOtherComponentClass::Label, 0},
+    {"Label5", TOtherComponentClass::Label, 0},
+    {"Label6", TOtherComponentClass::Label, 0},
+    {"btnExit", TOtherComponentClass::Button, 0},
+    {"mmCode", TOtherComponentClass::Memo, 2},
+    {"btnSaveBinary", TOtherComponentClass::Button, 50},
+    {"btnSaveASCII", TOtherComponentClass::Button, 50},
     {"SaveDialog1", TOtherComponentClass::SaveDialog, 51},
 };
 

@@ -13,7 +13,9 @@
 namespace tovelka::test {
 namespace {
 
-std::string FirstLine(const std::string& out) { return out.substr(0, out.find('\n')); }
+std::string FirstLine(const std::string& out) {
+    return out.substr(0, out.find('\n'));
+}
 
 TEST(TovelkaGenExport, WritesTheGeneratedLineAsTheWindowsButtonsWould) {
     TTempFolder folder;
@@ -61,8 +63,8 @@ TEST(TovelkaGenExport, FromTakesTheLinesOfAText) {
 
 TEST(TovelkaGenExport, FromStandardInput) {
     TTempFolder folder;
-    const ToolRun run =
-        RunTovelkaGenInProcess({"--from", "-", "--format", "internal", "--binary", folder.File("code.bin")}, "0021 039d\n");
+    const ToolRun run = RunTovelkaGenInProcess(
+        {"--from", "-", "--format", "internal", "--binary", folder.File("code.bin")}, "0021 039d\n");
     ASSERT_EQ(run.ExitStatus, 0) << run.Err;
     EXPECT_EQ(ReadFileBytes(folder.File("code.bin")), HexBytes("21 9D"));
 }
@@ -84,8 +86,8 @@ TEST(TovelkaGenExport, AnASCIICodeFileTurnsIntoTheSameBinaryFile) {
         args.insert(args.end(), rows.begin(), rows.end());
         return args;
     };
-    ASSERT_EQ(RunTovelkaGenInProcess(withRows({"--format", "internal", "--ascii", folder.File("code.txt"),
-                                             "--binary", folder.File("direct.bin")}))
+    ASSERT_EQ(RunTovelkaGenInProcess(withRows({"--format", "internal", "--ascii", folder.File("code.txt"), "--binary",
+                                               folder.File("direct.bin")}))
                   .ExitStatus,
               0);
     const ToolRun run = RunTovelkaGenInProcess(

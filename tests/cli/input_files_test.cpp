@@ -40,8 +40,7 @@ void ExpectRefused(const std::vector<Refusal>& cases, const TTempFolder& folder,
 
 TEST(TovelkaGenInputs, ThatAreNoFilesAreRefusedBeforeAnyOutput) {
     TTempFolder folder;
-    const std::string folderPath = folder.Path().string(), output = folder.File("code.bin"),
-                      pipe = folder.File("pipe");
+    const std::string folderPath = folder.Path().string(), output = folder.File("code.bin"), pipe = folder.File("pipe");
     WriteFileBytes(output, "old");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string isAFolder = "tovelka-gen: cannot read '" + folderPath + "': Is a directory\n";
@@ -50,10 +49,14 @@ TEST(TovelkaGenInputs, ThatAreNoFilesAreRefusedBeforeAnyOutput) {
             {{"--from", folderPath, "--binary", output}, "", "", isAFolder},
             {{"--decode", "--from", folderPath}, "", "", isAFolder},
             {{"--settings", folderPath, "--binary", output}, "", "", isAFolder},
-            {{"--settings", "/dev/zero", "--binary", output}, "", "",
+            {{"--settings", "/dev/zero", "--binary", output},
+             "",
+             "",
              "tovelka-gen: cannot read '/dev/zero': not a regular file\n"},
             // A pipe without a writer: opening it to read would wait for ever.
-            {{"--settings", pipe, "--binary", output}, "", "",
+            {{"--settings", pipe, "--binary", output},
+             "",
+             "",
              "tovelka-gen: cannot read '" + pipe + "': not a regular file\n"},
         },
         folder, output);
@@ -68,15 +71,23 @@ TEST(TovelkaGenInputs, LongerThanTheLimitAreRefusedAndKeepTheOldFile) {
     const std::string longLine = std::string(201, '0');
     ExpectRefused(
         {
-            {{"--from", "-", "--binary", output}, code + "\n" + longLine + "\n", "",
+            {{"--from", "-", "--binary", output},
+             code + "\n" + longLine + "\n",
+             "",
              "tovelka-gen: cannot read standard input: line 2 is longer than 200 bytes\n"},
             // The first line's rows are out before the second line is read.
-            {{"--decode", "--from", "-"}, code + "\r\n" + longLine, "0,0,25,0\n",
+            {{"--decode", "--from", "-"},
+             code + "\r\n" + longLine,
+             "0,0,25,0\n",
              "tovelka-gen: cannot read standard input: line 2 is longer than 200 bytes\n"},
-            {{"--settings", settings, "--binary", output}, "", "",
+            {{"--settings", settings, "--binary", output},
+             "",
+             "",
              "tovelka-gen: cannot read '" + settings + "': larger than 200 bytes\n"},
             // An endless line.
-            {{"--from", "/dev/zero", "--binary", output}, "", "",
+            {{"--from", "/dev/zero", "--binary", output},
+             "",
+             "",
              "tovelka-gen: cannot read '/dev/zero': line 1 is longer than 200 bytes\n"},
         },
         folder, output, cli::TInputLimits{200});

@@ -28,8 +28,16 @@ std::vector<std::string> ReadLines(const std::string& text) {
 TEST(TLineReader, SplitsAsTheWholeTextSplits) {
     const std::string block(64 * 1024 - 1, 'a');  // one byte short of a read buffer
     const std::string texts[] = {
-        "",    "\n",    "\r\n",          "end\r",          "a\rb\nc\r\nd",          "\r\r\n\n\r",
-        block + "\r\nb", block + "\n\nb", block + "a\r\nb\r", block + block + "\r\n\r\n",
+        "",
+        "\n",
+        "\r\n",
+        "end\r",
+        "a\rb\nc\r\nd",
+        "\r\r\n\n\r",
+        block + "\r\nb",
+        block + "\n\nb",
+        block + "a\r\nb\r",
+        block + block + "\r\n\r\n",
     };
     for (const std::string& text : texts) EXPECT_EQ(ReadLines(text), SplitIntoLines(text)) << text.size();
 }

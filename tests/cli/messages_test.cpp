@@ -20,13 +20,19 @@ TEST(QuotedForTerminal, QuotesEveryByteThatIsNoPrintableText) {
         {std::string("\0\t\n\r\x1F", 5), "\\x00\\x09\\x0A\\x0D\\x1F"},
         {"\x7F", "\\x7F"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9D\x84\x9E \xC2\xA0", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9D\x84\x9E \xC2\xA0"},
-        {"\xC2\x80\xC2\x9B" "2J\xC2\x9F", "\\xC2\\x80\\xC2\\x9B" "2J\\xC2\\x9F"},  // C1 controls
-        {"\x9B" "2J", "\\x9B" "2J"},                                             // a lone continuation byte
-        {"\xC3", "\\xC3"},                                                       // cut short
+        {"\xC2\x80\xC2\x9B"
+         "2J\xC2\x9F",
+         "\\xC2\\x80\\xC2\\x9B"
+         "2J\\xC2\\x9F"},  // C1 controls
+        {"\x9B"
+         "2J",
+         "\\x9B"
+         "2J"},             // a lone continuation byte
+        {"\xC3", "\\xC3"},  // cut short
         {"\xE2\x82 ", "\\xE2\\x82 "},
-        {"\xC0\xAF\xE0\x80\xAF", "\\xC0\\xAF\\xE0\\x80\\xAF"},                   // overlong
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                                     // a surrogate
-        {"\xF4\x90\x80\x80\xFF", "\\xF4\\x90\\x80\\x80\\xFF"},                   // above U+10FFFF
+        {"\xC0\xAF\xE0\x80\xAF", "\\xC0\\xAF\\xE0\\x80\\xAF"},  // overlong
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                    // a surrogate
+        {"\xF4\x90\x80\x80\xFF", "\\xF4\\x90\\x80\\x80\\xFF"},  // above U+10FFFF
     };
     for (const auto& c : cases) EXPECT_EQ(cli::QuotedForTerminal(c.text), c.quoted) << c.quoted;
 }
@@ -39,7 +45,8 @@ TEST(TovelkaGenMessages, QuoteWhatCameFromTheInput) {
         {{"--decode", "\x1B]0;title\x07\x1B[2J"},
          "tovelka-gen: line 1: token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), found "
          "\"\\x1B]0;title\\x07\\x1B[2J\"\n"},
-        {{"--\xC2\x9B" "2J"},
+        {{"--\xC2\x9B"
+          "2J"},
          "tovelka-gen: unknown option '--\\xC2\\x9B2J'\nTry 'tovelka-gen --help' for more information.\n"},
         {{"0,\x1B[2J"}, "tovelka-gen: '\\x1B[2J' is not a valid integer value.\n"},
         {{"--from", "no\nsuch\x9B", "--ascii", "unused"},

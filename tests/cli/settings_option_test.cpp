@@ -14,11 +14,11 @@ TEST(TovelkaGenSettings, BuildsTheLineOfTheRowsInTheFile) {
     // Keys in any case and order, quoted values, LF lines, and a disabled row
     // whose texts are not numbers.
     WriteFileBytes(folder.File("TOVELKA.INI"),
-               "[RadioGroups]\ngrpFormat=1\n"
-               "[MaskEditBoxes]\nmskDelay1=0100\nMSKDELAY3=0000\n"
-               "[ComboBoxes]\ncbSystem3=31\ncbCommand3='127'\ncbSystem1=5\ncbCommand1=  12  \n"
-               "cbSystem4=junk\ncbCommand4=\n"
-               "[checkboxes]\nchkEnabled1=1\nchkToggle1=1\nchkEnabled3=1\nchkToggle4=1\n");
+                   "[RadioGroups]\ngrpFormat=1\n"
+                   "[MaskEditBoxes]\nmskDelay1=0100\nMSKDELAY3=0000\n"
+                   "[ComboBoxes]\ncbSystem3=31\ncbCommand3='127'\ncbSystem1=5\ncbCommand1=  12  \n"
+                   "cbSystem4=junk\ncbCommand4=\n"
+                   "[checkboxes]\nchkEnabled1=1\nchkToggle1=1\nchkEnabled3=1\nchkToggle4=1\n");
     const ToolRun run = RunTovelkaGenInProcess({"--settings", folder.File("TOVELKA.INI")});
     const ToolRun rows = RunTovelkaGenInProcess({"--format", "internal", "5,12,100,1", "31,127,0"});
     ASSERT_EQ(run.ExitStatus, 0) << run.Err;

@@ -20,7 +20,9 @@ const std::string FirstRowLine =
     "0021 0021 0021 0021 0021 0021 0021 039D";
 
 // What stderr holds after a message, and after a message about the command line.
-std::string Message(const std::string& text) { return "tovelka-gen: " + text + "\n"; }
+std::string Message(const std::string& text) {
+    return "tovelka-gen: " + text + "\n";
+}
 std::string Usage(const std::string& text) {
     return Message(text) + "Try 'tovelka-gen --help' for more information.\n";
 }
@@ -134,12 +136,7 @@ const Case Options[] = {
     {"FileMissing", {"0,0", "--binary"}, "", 2, "", Usage("option --binary needs a value")},
     {"EmptyFileName", {"--ascii=", "0,0"}, "", 2, "", Usage("option --ascii needs a file name")},
     {"EmptyFileNameArgument", {"--from", "", "--ascii", "x"}, "", 2, "", Usage("option --from needs a file name")},
-    {"FormatTwice",
-     {"--format", "pronto", "--format=pronto"},
-     "",
-     2,
-     "",
-     Usage("option --format given twice")},
+    {"FormatTwice", {"--format", "pronto", "--format=pronto"}, "", 2, "", Usage("option --format given twice")},
     {"BinaryTwice",
      {"--binary", "{dir}/a", "--binary", "{dir}/a", "0,0"},
      "",
@@ -147,19 +144,19 @@ const Case Options[] = {
      "",
      Usage("option --binary given twice")},
     {"AsciiTwice", {"--ascii", "{dir}/a", "--ascii={dir}/b"}, "", 2, "", Usage("option --ascii given twice")},
-    {"FromTwice",
-     {"--from", "-", "--from", "-", "--ascii", "{dir}/a"},
-     "",
-     2,
-     "",
-     Usage("option --from given twice")},
+    {"FromTwice", {"--from", "-", "--from", "-", "--ascii", "{dir}/a"}, "", 2, "", Usage("option --from given twice")},
     {"SettingsTwice",
      {"--settings", "{dir}/a", "--settings", "{dir}/a"},
      "",
      2,
      "",
      Usage("option --settings given twice")},
-    {"DecodeWithSettings", {"--decode", "--settings", "x"}, "", 2, "", Usage("--decode takes only --from or code tokens")},
+    {"DecodeWithSettings",
+     {"--decode", "--settings", "x"},
+     "",
+     2,
+     "",
+     Usage("--decode takes only --from or code tokens")},
     {"DecodeWithBinary", {"--decode", "--binary", "x"}, "", 2, "", Usage("--decode takes only --from or code tokens")},
     {"DecodeWithAscii", {"--ascii", "x", "--decode"}, "", 2, "", Usage("--decode takes only --from or code tokens")},
     {"DecodeWithFormat",
@@ -208,8 +205,12 @@ const Case Rows[] = {
 
 const Case Decoding[] = {
     {"CodeTokens", DecodeArguments(FirstRowLine), "", 0, "0,0,25,0\n", ""},
-    {"CodeFromStandardInput", {"--decode", "--from", "-"}, FirstRowLine + "\r\n" + FirstRowLine, 0,
-     "0,0,25,0\n0,0,25,0\n", ""},
+    {"CodeFromStandardInput",
+     {"--decode", "--from", "-"},
+     FirstRowLine + "\r\n" + FirstRowLine,
+     0,
+     "0,0,25,0\n0,0,25,0\n",
+     ""},
     {"CodeFromAFile", {"--decode", "--from", "{dir}/code.txt"}, "", 0, "0,0,25,0\n", ""},
     {"NoCodeTokens",
      {"--decode"},

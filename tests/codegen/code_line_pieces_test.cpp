@@ -35,8 +35,7 @@ TEST_P(CodeLinePieces, JoinToTheWholeLineInEveryLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CodeLinePieces,
-    ::testing::Values(Lines{"NoRows", {}},
-                      Lines{"DisabledRowsOnly", std::vector<TCodeRow>(RowCount)},
+    ::testing::Values(Lines{"NoRows", {}}, Lines{"DisabledRowsOnly", std::vector<TCodeRow>(RowCount)},
                       Lines{"Mixed", {Row(0, 0, 25), TCodeRow{}, Row(31, 127, 5000, true), Row(5, 12, 100)}},
                       Lines{"RejectedFirstAndLast", {Row(32, 0, 25), Row(1, 2, 3), Row(0, 128, 25)}},
                       Lines{"SaturatedLeadOuts", {Row(3, 4, 1771), Row(3, 4, 879)}},

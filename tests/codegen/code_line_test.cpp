@@ -86,7 +86,8 @@ TEST(BuildCodeLine, TenInternalRowsHaveTheFullSize) {
 
 TEST(CaptionForFormat, NamesTheLayout) {
     EXPECT_EQ(CaptionForFormat(cfPronto), "Learned code generator RC5 IrDA device on parallel port (Pronto format)");
-    EXPECT_EQ(CaptionForFormat(cfInternal), "Learned code generator RC5 IrDA device on parallel port (internal format)");
+    EXPECT_EQ(CaptionForFormat(cfInternal),
+              "Learned code generator RC5 IrDA device on parallel port (internal format)");
     EXPECT_EQ(CaptionForFormat(-1), std::nullopt);
 }
 

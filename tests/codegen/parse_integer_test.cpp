@@ -24,13 +24,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerAccepts,
                          ::testing::Values(Accepted{"0", 0}, Accepted{"25", 25}, Accepted{"0025", 25},
                                            Accepted{"  25", 25}, Accepted{" -25", -25}, Accepted{"+7", 7},
                                            Accepted{"-0", 0}, Accepted{"2147483647", 2147483647},
-                                           Accepted{"-2147483648", -2147483647 - 1},
-                                           Accepted{"000000000000012", 12}, Accepted{"$1F", 31},
-                                           Accepted{"$1f", 31}, Accepted{"x1F", 31}, Accepted{"X1f", 31},
-                                           Accepted{"0x1F", 31}, Accepted{"0X1F", 31}, Accepted{"  $10", 16},
-                                           Accepted{"$FFFFFFFF", -1}, Accepted{"$80000000", -2147483647 - 1},
-                                           Accepted{"$7FFFFFFF", 2147483647}, Accepted{"$0000000000FF", 255},
-                                           Accepted{"65536", 65536}));
+                                           Accepted{"-2147483648", -2147483647 - 1}, Accepted{"000000000000012", 12},
+                                           Accepted{"$1F", 31}, Accepted{"$1f", 31}, Accepted{"x1F", 31},
+                                           Accepted{"X1f", 31}, Accepted{"0x1F", 31}, Accepted{"0X1F", 31},
+                                           Accepted{"  $10", 16}, Accepted{"$FFFFFFFF", -1},
+                                           Accepted{"$80000000", -2147483647 - 1}, Accepted{"$7FFFFFFF", 2147483647},
+                                           Accepted{"$0000000000FF", 255}, Accepted{"65536", 65536}));
 
 class ParseIntegerRejects : public ::testing::TestWithParam<const char*> {};
 
@@ -41,10 +40,10 @@ TEST_P(ParseIntegerRejects, WithTheExactMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerRejects,
-                         ::testing::Values("", " ", "   ", "25  ", "25 ", "abc", "def", "1.0", "+", "-", "$", "x",
-                                           "0x", "-$1F", "+$1F", "$-1", "$100000000", "2147483648",
-                                           "-2147483649", "99999999999999999999", "\t25", "25\t", "1e3", "0b1",
-                                           "$1G", "12abc", "0 25", "--1", "0xx1"));
+                         ::testing::Values("", " ", "   ", "25  ", "25 ", "abc", "def", "1.0", "+", "-", "$", "x", "0x",
+                                           "-$1F", "+$1F", "$-1", "$100000000", "2147483648", "-2147483649",
+                                           "99999999999999999999", "\t25", "25\t", "1e3", "0b1", "$1G", "12abc", "0 25",
+                                           "--1", "0xx1"));
 
 }  // namespace
 }  // namespace tovelka

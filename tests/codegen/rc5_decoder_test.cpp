@@ -216,7 +216,9 @@ const std::string InternalLine = BuildCodeLine(cfInternal, std::vector{Row(0, 0,
 // System 0, command 1: the frame ends with a 1 bit.
 const std::string EndsWithOne = BuildCodeLine(cfPronto, std::vector{Row(0, 1, 25)}).Line;
 
-std::string InternalWithBody(const std::string& body) { return std::string(InternalHeader) + " " + body; }
+std::string InternalWithBody(const std::string& body) {
+    return std::string(InternalHeader) + " " + body;
+}
 
 std::string MarkWords(int count) {
     std::string words;
@@ -250,8 +252,9 @@ TEST_P(DecodeInvalidLine, NamesTheTokenAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, DecodeInvalidLine,
     ::testing::Values(
-        InvalidLine{"EmptyLine", "",
-                    "token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), found an empty line"},
+        InvalidLine{
+            "EmptyLine", "",
+            "token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), found an empty line"},
         InvalidLine{"UnknownHeader", "0100 0070 0000 0000",
                     "token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), found \"0100\""},
         InvalidLine{"NotHexadecimal", WithToken(ProntoLine, 6, "00G1"),

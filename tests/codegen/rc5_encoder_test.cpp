@@ -43,8 +43,7 @@ TEST_P(ProntoRowCode, MatchesTheWorkedExample) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ProntoRowCode,
     ::testing::Values(
-        ProntoCase{"System0Command0", false, 0, 0, 25, 13,
-                   "0021 0021 0042 0021 " + Repeat("0021", 21) + " 039D"},
+        ProntoCase{"System0Command0", false, 0, 0, 25, 13, "0021 0021 0042 0021 " + Repeat("0021", 21) + " 039D"},
         ProntoCase{"System5Command12Toggle", true, 5, 12, 100, 10,
                    "0021 0021 0021 0021 0042 0021 0021 0042 0042 0042 0042 0021 0021 0042 0021 0021 0042 0021 0021 "
                    "0E75"},
@@ -54,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "0042 0042 " + Repeat("0021 0021", 11) + " 0021 FFE4"},
         ProntoCase{"DelayZeroGivesTheFloor", false, 0, 0, 0, 13, "0021 0021 0042 0021 " + Repeat("0021", 21) + " 0021"},
         ProntoCase{"DelayOneMillisecond", false, 0, 0, 1, 13, "0021 0021 0042 0021 " + Repeat("0021", 21) + " 0025"},
-        ProntoCase{"LongDelaySaturates", false, 0, 0, 1771, 13,
-                   "0021 0021 0042 0021 " + Repeat("0021", 21) + " FFFF"},
+        ProntoCase{"LongDelaySaturates", false, 0, 0, 1771, 13, "0021 0021 0042 0021 " + Repeat("0021", 21) + " FFFF"},
         ProntoCase{"LongestAcceptedDelaySaturates", false, 0, 0, 5000, 13,
                    "0021 0021 0042 0021 " + Repeat("0021", 21) + " FFFF"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -75,11 +73,11 @@ TEST_P(LeadOuts, RoundHalvesToEvenAndFloorAtZero) {
 
 INSTANTIATE_TEST_SUITE_P(TellingValues, LeadOuts,
                          ::testing::Values(LeadOut{0, 33, 66}, LeadOut{1, 37, 75}, LeadOut{25, 925, 1865},
-                                           LeadOut{50, 1850, 3729}, LeadOut{85, 3146, 6339},
-                                           LeadOut{100, 3701, 7458}, LeadOut{150, 5552, 11187},
-                                           LeadOut{250, 9252, 18646}, LeadOut{878, 32495, 65483},
-                                           LeadOut{879, 32532, 65535}, LeadOut{1770, 65508, 65535},
-                                           LeadOut{1771, 65535, 65535}, LeadOut{5000, 65535, 65535}));
+                                           LeadOut{50, 1850, 3729}, LeadOut{85, 3146, 6339}, LeadOut{100, 3701, 7458},
+                                           LeadOut{150, 5552, 11187}, LeadOut{250, 9252, 18646},
+                                           LeadOut{878, 32495, 65483}, LeadOut{879, 32532, 65535},
+                                           LeadOut{1770, 65508, 65535}, LeadOut{1771, 65535, 65535},
+                                           LeadOut{5000, 65535, 65535}));
 
 TEST(LeadOuts, ProntoIntegerRuleAgreesWithDoubleRoundingForEveryAcceptedDelay) {
     for (int delay = 1; delay <= 1770; ++delay) {
@@ -105,9 +103,9 @@ TEST(InternalRowCode, AlwaysHolds896WordsAndEndsWithTheLeadOut) {
         std::uint16_t system, command, delay;
         const char* leadOut;
     };
-    for (const Case& c : {Case{true, 31, 127, 0, "42 00"}, Case{false, 5, 12, 100, "22 1D"},
-                          Case{true, 21, 85, 878, "CB FF"}, Case{false, 0, 64, 879, "FF FF"},
-                          Case{false, 10, 42, 5000, "FF FF"}}) {
+    for (const Case& c :
+         {Case{true, 31, 127, 0, "42 00"}, Case{false, 5, 12, 100, "22 1D"}, Case{true, 21, 85, 878, "CB FF"},
+          Case{false, 0, 64, 879, "FF FF"}, Case{false, 10, 42, 5000, "FF FF"}}) {
         const TRowCode row = BuildRC5Code(cfInternal, c.toggle, c.system, c.command, c.delay);
         EXPECT_EQ(Tokens(row.Code).size(), 1792u);
         EXPECT_EQ(row.Code.size(), 5375u);

@@ -46,12 +46,15 @@ TEST(CodeFileWriters, WorkedExamples) {
          HexBytes("00 21 03 9D 00 07")},
         {"internal, three lines", [](auto& p) { WriteBinaryCodeFile(ThreeLines, cfInternal, p); },
          HexBytes("21 9D 07")},
-        {"internal, rejected tokens",
-         [](auto& p) { WriteBinaryCodeFile({"0x12 $12 -1 +1 1A\t2B 3C"}, cfInternal, p); }, HexBytes("3C")},
+        {"internal, rejected tokens", [](auto& p) { WriteBinaryCodeFile({"0x12 $12 -1 +1 1A\t2B 3C"}, cfInternal, p); },
+         HexBytes("3C")},
         {"no format", [](auto& p) { WriteBinaryCodeFile({"0021 039D"}, -1, p); }, ""},
         {"ascii, one line", [](auto& p) { WriteASCIICodeFile({"0000 0070 0001 0000 0021 039D"}, p); },
          "0000 0070 0001 0000 0021 039D"},
-        {"ascii, three lines", [](auto& p) { WriteASCIICodeFile({"AB", "CD ", " EF"}, p); },
+        {"ascii, three lines",
+         [](auto& p) {
+             WriteASCIICodeFile({"AB", "CD ", " EF"}, p);
+         },
          HexBytes("41 42 43 44 20 20 45 46")},
     };
     TTempFolder folder;

@@ -13,10 +13,17 @@ TEST(InOutErrorMessage, FollowsTheCodeTable) {
         int code;
         const char* message;
     } cases[] = {
-        {2, "File not found"},      {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},  {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {0, "I/O error 0"},         {1, "I/O error 1"},
-        {22, "I/O error 22"},       {102, "I/O error 102"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {0, "I/O error 0"},
+        {1, "I/O error 1"},
+        {22, "I/O error 22"},
+        {102, "I/O error 102"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InOutErrorMessage(c.code), c.message) << c.code;
@@ -32,13 +39,19 @@ TEST(InOutErrorFromErrno, MapsSystemErrorsOntoTheCodes) {
         int code;
         std::string message;
     } cases[] = {
-        {ENOENT, 3, "Invalid filename"},     {ENOTDIR, 3, "Invalid filename"},
+        {ENOENT, 3, "Invalid filename"},
+        {ENOTDIR, 3, "Invalid filename"},
         {ENAMETOOLONG, 3, "Invalid filename"},
-        {EACCES, 5, "File access denied"},   {EPERM, 5, "File access denied"},
-        {EROFS, 5, "File access denied"},    {EISDIR, 5, "File access denied"},
-        {ETXTBSY, 5, "File access denied"},  {EMFILE, 4, "Too many open files"},
-        {ENFILE, 4, "Too many open files"},  {ENOSPC, 101, "Disk full"},
-        {EDQUOT, 101, "Disk full"},          {EINVAL, EINVAL, "I/O error " + std::to_string(EINVAL)},
+        {EACCES, 5, "File access denied"},
+        {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},
+        {EISDIR, 5, "File access denied"},
+        {ETXTBSY, 5, "File access denied"},
+        {EMFILE, 4, "Too many open files"},
+        {ENFILE, 4, "Too many open files"},
+        {ENOSPC, 101, "Disk full"},
+        {EDQUOT, 101, "Disk full"},
+        {EINVAL, EINVAL, "I/O error " + std::to_string(EINVAL)},
         {EFBIG, EFBIG, "I/O error " + std::to_string(EFBIG)},
     };
     for (const auto& c : cases) {

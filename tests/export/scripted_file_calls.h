@@ -64,9 +64,7 @@ public:
     }
     int Fstat(int fd, struct stat* info) override { return Fails("fstat") ? -1 : TFileCalls::Fstat(fd, info); }
     int Fsync(int fd) override { return Fails("fsync") ? -1 : TFileCalls::Fsync(fd); }
-    int Ftruncate(int fd, off_t length) override {
-        return Fails("ftruncate") ? -1 : TFileCalls::Ftruncate(fd, length);
-    }
+    int Ftruncate(int fd, off_t length) override { return Fails("ftruncate") ? -1 : TFileCalls::Ftruncate(fd, length); }
     int Linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) override {
         return Fails("linkat") ? -1 : TFileCalls::Linkat(fromFolder, from, toFolder, to, flags);
     }

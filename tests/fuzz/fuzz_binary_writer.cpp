@@ -37,7 +37,9 @@ int FormatFromByte(std::uint8_t byte) {
     }
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -111,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AppendExpectedBytes(expected, token, format);
     }
     const std::size_t bytesPerToken = format == cfPronto ? 2 : format == cfInternal ? 1 : 0;
-    FUZZ_CHECK(binary.size() == bytesPerToken * accepted, "format %d, %zu accepted tokens, %zu bytes", format,
-               accepted, binary.size());
+    FUZZ_CHECK(binary.size() == bytesPerToken * accepted, "format %d, %zu accepted tokens, %zu bytes", format, accepted,
+               binary.size());
     FUZZ_CHECK(binary == expected, "format %d: the bytes differ", format);
 
     std::string joined;

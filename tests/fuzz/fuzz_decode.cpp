@@ -66,7 +66,9 @@ std::size_t Count(std::string_view text, std::string_view what) {
     return count;
 }
 
-std::uint32_t MaxDelayOf(int format) { return format == cfPronto ? MaxProntoDelay : MaxInternalDelay; }
+std::uint32_t MaxDelayOf(int format) {
+    return format == cfPronto ? MaxProntoDelay : MaxInternalDelay;
+}
 
 // The printed "SYSTEM,COMMAND,DELAY,TOGGLE" lines as enabled rows; each must
 // be in that form, with a system and a command that RC5 can carry.

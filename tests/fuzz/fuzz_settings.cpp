@@ -72,9 +72,9 @@ void CheckLoadedValues(const TSettingValues& initial, const TSettingValues& load
     FUZZ_CHECK(loaded.size() == 51, "%zu values", loaded.size());
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         const TSettingValue& value = loaded[i];
-        FUZZ_CHECK(value.Name == initial[i].Name && value.Kind == initial[i].Kind &&
-                       value.ItemCount == initial[i].ItemCount,
-                   "value %zu changed its name or kind", i);
+        FUZZ_CHECK(
+            value.Name == initial[i].Name && value.Kind == initial[i].Kind && value.ItemCount == initial[i].ItemCount,
+            "value %zu changed its name or kind", i);
         if (value.Kind == TControlKind::RadioGroup)
             FUZZ_CHECK(value.ItemIndex >= -1 && value.ItemIndex <= 1, "item index %d", value.ItemIndex);
         if (value.Kind == TControlKind::ComboBox || value.Kind == TControlKind::MaskEdit) {
@@ -102,7 +102,9 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1a'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1a';
+}
 
 // What a save keeps of a line that may be the entry of one of the values:
 // everything up to its "=", or the whole line without trailing blanks when it
@@ -130,8 +132,7 @@ void CheckLinesKept(std::string_view oldText, std::string_view newText, const TS
             return kept.empty() ? candidate == line : candidate.starts_with(kept);
         };
         while (next < newLines.size() && !matches(newLines[next])) ++next;
-        FUZZ_CHECK(next < newLines.size(), "line %zu of the old file is gone: \"%s\"", i + 1,
-                   Escaped(line).c_str());
+        FUZZ_CHECK(next < newLines.size(), "line %zu of the old file is gone: \"%s\"", i + 1, Escaped(line).c_str());
         ++next;
     }
 }

@@ -28,11 +28,9 @@ TEST_P(IniTextRead, ReadsTheValueByTheProfileRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniTextRead,
     testing::Values(
-        ReadCase{"CR LF lines", "[S]\r\nk=v\r\n", "S", "k", "v"},
-        ReadCase{"LF lines", "[S]\nk=v\n", "S", "k", "v"},
+        ReadCase{"CR LF lines", "[S]\r\nk=v\r\n", "S", "k", "v"}, ReadCase{"LF lines", "[S]\nk=v\n", "S", "k", "v"},
         ReadCase{"last line without a line end", "[S]\nk=v", "S", "k", "v"},
-        ReadCase{"section and key in another case", "[checkboxes]\nCHKENABLED1=1\n", "CheckBoxes", "chkEnabled1",
-                 "1"},
+        ReadCase{"section and key in another case", "[checkboxes]\nCHKENABLED1=1\n", "CheckBoxes", "chkEnabled1", "1"},
         ReadCase{"blanks around the line, the key and the value", "  [S]  \r\n \t k \t=  a b  \r\n", "S", "k", "a b"},
         ReadCase{"double quotes", "[S]\nk=\"  5  \"\n", "S", "k", "  5  "},
         ReadCase{"single quotes", "[S]\nk='7'\n", "S", "k", "7"},
@@ -41,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"an empty value is a value", "[S]\nk=\n", "S", "k", ""},
         ReadCase{"a line without = has no value", "[S]\nk\n", "S", "k", "default"},
         ReadCase{"missing key", "[S]\nj=1\n", "S", "k", "default"},
-        ReadCase{"missing section", "[T]\nk=1\n", "S", "k", "default"},
-        ReadCase{"empty text", "", "S", "k", "default"},
+        ReadCase{"missing section", "[T]\nk=1\n", "S", "k", "default"}, ReadCase{"empty text", "", "S", "k", "default"},
         ReadCase{"an entry before any section belongs to none", "k=1\n[S]\n", "S", "k", "default"},
         ReadCase{"empty lines ignored", "\r\n[S]\r\n\r\n\r\nk=v\r\n\r\n", "S", "k", "v"},
         ReadCase{"first of two equal keys", "[S]\nk=1\nK=2\n", "S", "k", "1"},
@@ -106,29 +103,29 @@ TEST_P(IniTextWrite, ChangesTheTextOnlyWhereItMust) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniTextWrite,
-    testing::Values(
-        WriteCase{"a new file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
-        WriteCase{"a key in place, keeping its spelling and everything around it",
-                  "; top\n[s]\n  K = old  \n other=1\n\n[T]\nk=1\n", "S", "k", "new",
-                  "; top\n[s]\n  K = new\r\n other=1\n\n[T]\nk=1\n"},
-        WriteCase{"an empty value", "[S]\r\nk=1\r\n", "S", "k", "", "[S]\r\nk=\r\n"},
-        WriteCase{"a line without = gets its value", "[S]\nk\nj=1\n", "S", "k", "v", "[S]\nk=v\r\nj=1\n"},
-        WriteCase{"a new key after the section's last entry, before blank lines and comments",
-                  "[S]\na=1\n; note\nb=2\n\n; about T\n[T]\n", "S", "c", "3",
-                  "[S]\na=1\n; note\nb=2\nc=3\r\n\n; about T\n[T]\n"},
-        WriteCase{"a new key in a section without entries", "[S]\n\n[T]\n", "S", "k", "v", "[S]\nk=v\r\n\n[T]\n"},
-        WriteCase{"a new key after a last line without a line end", "[S]\r\na=1", "S", "b", "2",
-                  "[S]\r\na=1\r\nb=2\r\n"},
-        WriteCase{"a new section at the end", "; top\r\n[T]\r\nt=1\r\n", "S", "k", "v",
-                  "; top\r\n[T]\r\nt=1\r\n[S]\r\nk=v\r\n"},
-        WriteCase{"a new section after a last line without a line end", "[T]\nt=1", "S", "k", "v",
-                  "[T]\nt=1\r\n[S]\r\nk=v\r\n"},
-        WriteCase{"the first of two equal keys", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\r\nk=2\n"},
-        WriteCase{"CR and LF dropped from the value", "[S]\r\nk=1\r\n", "S", "k", "a\r\n[T]\r\nb=1\nc\r",
-                  "[S]\r\nk=a[T]b=1c\r\n"},
-        WriteCase{"blanks at the ends are kept in quotes", "", "S", "k", " 5\t", "[S]\r\nk=\" 5\t\"\r\n"},
-        WriteCase{"a text in quotes keeps them", "", "S", "k", "'7'", "[S]\r\nk=\"'7'\"\r\n"},
-        WriteCase{"a lone quote needs none", "", "S", "k", "\"a", "[S]\r\nk=\"a\r\n"}));
+    testing::Values(WriteCase{"a new file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
+                    WriteCase{"a key in place, keeping its spelling and everything around it",
+                              "; top\n[s]\n  K = old  \n other=1\n\n[T]\nk=1\n", "S", "k", "new",
+                              "; top\n[s]\n  K = new\r\n other=1\n\n[T]\nk=1\n"},
+                    WriteCase{"an empty value", "[S]\r\nk=1\r\n", "S", "k", "", "[S]\r\nk=\r\n"},
+                    WriteCase{"a line without = gets its value", "[S]\nk\nj=1\n", "S", "k", "v", "[S]\nk=v\r\nj=1\n"},
+                    WriteCase{"a new key after the section's last entry, before blank lines and comments",
+                              "[S]\na=1\n; note\nb=2\n\n; about T\n[T]\n", "S", "c", "3",
+                              "[S]\na=1\n; note\nb=2\nc=3\r\n\n; about T\n[T]\n"},
+                    WriteCase{"a new key in a section without entries", "[S]\n\n[T]\n", "S", "k", "v",
+                              "[S]\nk=v\r\n\n[T]\n"},
+                    WriteCase{"a new key after a last line without a line end", "[S]\r\na=1", "S", "b", "2",
+                              "[S]\r\na=1\r\nb=2\r\n"},
+                    WriteCase{"a new section at the end", "; top\r\n[T]\r\nt=1\r\n", "S", "k", "v",
+                              "; top\r\n[T]\r\nt=1\r\n[S]\r\nk=v\r\n"},
+                    WriteCase{"a new section after a last line without a line end", "[T]\nt=1", "S", "k", "v",
+                              "[T]\nt=1\r\n[S]\r\nk=v\r\n"},
+                    WriteCase{"the first of two equal keys", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\r\nk=2\n"},
+                    WriteCase{"CR and LF dropped from the value", "[S]\r\nk=1\r\n", "S", "k", "a\r\n[T]\r\nb=1\nc\r",
+                              "[S]\r\nk=a[T]b=1c\r\n"},
+                    WriteCase{"blanks at the ends are kept in quotes", "", "S", "k", " 5\t", "[S]\r\nk=\" 5\t\"\r\n"},
+                    WriteCase{"a text in quotes keeps them", "", "S", "k", "'7'", "[S]\r\nk=\"'7'\"\r\n"},
+                    WriteCase{"a lone quote needs none", "", "S", "k", "\"a", "[S]\r\nk=\"a\r\n"}));
 
 struct WritesCase {
     const char* Why;
@@ -150,11 +147,13 @@ TEST_P(IniTextWrites, GiveTheTextOfOneWriteAfterTheOther) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniTextWrites,
     testing::Values(
-        WritesCase{"an empty value takes the blanks after = with it", "[S]\nk = 1\n", {{"S", "k", ""}, {"S", "k", "2"}},
+        WritesCase{"an empty value takes the blanks after = with it",
+                   "[S]\nk = 1\n",
+                   {{"S", "k", ""}, {"S", "k", "2"}},
                    "[S]\nk =2\r\n"},
         WritesCase{"a line without = written twice", "[S]\nk\n", {{"S", "k", ""}, {"S", "k", "2"}}, "[S]\nk=2\r\n"},
-        WritesCase{"a key added, then written again", "[S]\na=1\n", {{"S", "b", "1"}, {"S", "B", "2"}},
-                   "[S]\na=1\nb=2\r\n"},
+        WritesCase{
+            "a key added, then written again", "[S]\na=1\n", {{"S", "b", "1"}, {"S", "B", "2"}}, "[S]\na=1\nb=2\r\n"},
         WritesCase{"sections added, then written again",
                    "",
                    {{"S", "a", "1"}, {"S", "b", "2"}, {"T", "c", "3"}, {"s", "d", "4"}},
@@ -168,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{" S ", "k", "1"}, {" S ", "j", "2"}},
                    "[ S ]\r\nk=1\r\n[ S ]\r\nj=2\r\n"},
         WritesCase{"a key that makes a header", "[S]\n", {{"S", "[T]", "1"}, {"T", "k", "2"}}, "[S]\n[T]=1\r\nk=2\r\n"},
-        WritesCase{"a key that makes a comment", "[S]\na=1\n", {{"S", ";b", "1"}, {"S", "c", "2"}},
+        WritesCase{"a key that makes a comment",
+                   "[S]\na=1\n",
+                   {{"S", ";b", "1"}, {"S", "c", "2"}},
                    "[S]\na=1\nc=2\r\n;b=1\r\n"}));
 
 const std::string Mark = "\xEF\xBB\xBF";
@@ -192,16 +193,15 @@ TEST_P(IniTextByteOrderMark, IsSkippedOnReadingAndKeptOnWriting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniTextByteOrderMark,
-    testing::Values(
-        MarkCase{"a header on the first line", Mark + "[S]\r\nk=1\r\n", "1", Mark + "[S]\r\nk=v\r\n"},
-        MarkCase{"blanks before the first header", Mark + " [S]\nk=1", "1", Mark + " [S]\nk=v\r\n"},
-        MarkCase{"an entry on the first line belongs to no section", Mark + "k=1\r\n[S]\r\n", "default",
-                 Mark + "k=1\r\n[S]\r\nk=v\r\n"},
-        MarkCase{"the mark alone", Mark, "default", Mark + "[S]\r\nk=v\r\n"},
-        MarkCase{"the mark on a later line is part of it", "[S]\r\n" + Mark + "k=1\r\n", "default",
-                 "[S]\r\n" + Mark + "k=1\r\nk=v\r\n"},
-        MarkCase{"half a mark is no mark", "\xEF\xBB[S]\r\nk=1\r\n", "default",
-                 "\xEF\xBB[S]\r\nk=1\r\n[S]\r\nk=v\r\n"}));
+    testing::Values(MarkCase{"a header on the first line", Mark + "[S]\r\nk=1\r\n", "1", Mark + "[S]\r\nk=v\r\n"},
+                    MarkCase{"blanks before the first header", Mark + " [S]\nk=1", "1", Mark + " [S]\nk=v\r\n"},
+                    MarkCase{"an entry on the first line belongs to no section", Mark + "k=1\r\n[S]\r\n", "default",
+                             Mark + "k=1\r\n[S]\r\nk=v\r\n"},
+                    MarkCase{"the mark alone", Mark, "default", Mark + "[S]\r\nk=v\r\n"},
+                    MarkCase{"the mark on a later line is part of it", "[S]\r\n" + Mark + "k=1\r\n", "default",
+                             "[S]\r\n" + Mark + "k=1\r\nk=v\r\n"},
+                    MarkCase{"half a mark is no mark", "\xEF\xBB[S]\r\nk=1\r\n", "default",
+                             "\xEF\xBB[S]\r\nk=1\r\n[S]\r\nk=v\r\n"}));
 
 }  // namespace
 }  // namespace tovelka

@@ -158,8 +158,8 @@ TEST(SaveSettings, KeepsTheLinesOfAText) {
 TEST(SaveSettings, UpdatesAnExistingFileInPlaceAndKeepsEverythingElse) {
     const TTempFolder folder;
     const std::string path = folder.File("TOVELKA.INI");
-    const std::string handWritten = WithCrLf("; tovelka settings, edited by hand\n") + "[Window]\nLeft=199\n\n" +
-                                    WithCrLf(R"([RadioGroups]
+    const std::string handWritten =
+        WithCrLf("; tovelka settings, edited by hand\n") + "[Window]\nLeft=199\n\n" + WithCrLf(R"([RadioGroups]
 GRPFORMAT = 0
 [CheckBoxes]
 chkEnabled3=1
@@ -180,8 +180,8 @@ cbSystem1="7"
     Named(values, "cbCommand1").Text = "12";
     SaveSettings(values, path);
 
-    const std::string expected = WithCrLf("; tovelka settings, edited by hand\n") + "[Window]\nLeft=199\n\n" +
-                                 WithCrLf(R"([RadioGroups]
+    const std::string expected =
+        WithCrLf("; tovelka settings, edited by hand\n") + "[Window]\nLeft=199\n\n" + WithCrLf(R"([RadioGroups]
 GRPFORMAT = 1
 [CheckBoxes]
 chkEnabled3=0
@@ -345,12 +345,12 @@ LoadCase Format(const std::string& value, int index) {
     return {"[RadioGroups]\r\ngrpFormat=" + value + "\r\n", "grpFormat", std::to_string(index)};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CheckBoxes, LoadSettingsCase,
-    testing::Values(CheckBox("1", true), CheckBox("2", true), CheckBox("-1", true), CheckBox("0x10", true),
-                    CheckBox("$10", true), CheckBox("\"1\"", true), CheckBox("0", false), CheckBox("yes", false),
-                    CheckBox("1.0", false), CheckBox("", false),
-                    LoadCase{"[checkboxes]\nCHKENABLED1=1\n", "chkEnabled1", "1"}));
+INSTANTIATE_TEST_SUITE_P(CheckBoxes, LoadSettingsCase,
+                         testing::Values(CheckBox("1", true), CheckBox("2", true), CheckBox("-1", true),
+                                         CheckBox("0x10", true), CheckBox("$10", true), CheckBox("\"1\"", true),
+                                         CheckBox("0", false), CheckBox("yes", false), CheckBox("1.0", false),
+                                         CheckBox("", false),
+                                         LoadCase{"[checkboxes]\nCHKENABLED1=1\n", "chkEnabled1", "1"}));
 
 INSTANTIATE_TEST_SUITE_P(RadioGroups, LoadSettingsCase,
                          testing::Values(Format("1", 1), Format("7", 1), Format("-1", -1), Format("-5", -1),
@@ -411,8 +411,9 @@ cbSystem3=9
 
 TEST(LoadSettings, ReadsEachSectionWhereverItStandsAndEachKeyInFileOrder) {
     const TTempFolder folder;
-    WriteFileBytes(folder.File("TOVELKA.INI"), "[RadioGroups]\ngrp=1\ngrpFormat=1\n[MaskEditBoxes]\nmskDelay2=0100\n"
-                                               "[ComboBoxes]\ncbSystem2=5\ncbSystem1=7\n[CheckBoxes]\nchkToggle2=1\n");
+    WriteFileBytes(folder.File("TOVELKA.INI"),
+                   "[RadioGroups]\ngrp=1\ngrpFormat=1\n[MaskEditBoxes]\nmskDelay2=0100\n"
+                   "[ComboBoxes]\ncbSystem2=5\ncbSystem1=7\n[CheckBoxes]\nchkToggle2=1\n");
     TSettingValues values = InitialSettingValues();
     EXPECT_TRUE(LoadSettings(values, folder.File("TOVELKA.INI")));
     EXPECT_EQ(Named(values, "grpFormat").ItemIndex, 1);

@@ -236,10 +236,9 @@ TEST(ReplaceTextFile, RemovesTheTemporaryFilesOfEarlierSavesAndNothingElse) {
     const std::string path = folder.File("TOVELKA.INI");
     WriteFileBytes(path, OldContent);
     const std::vector<std::string> leftovers{".TOVELKA.INI.0123abcd", ".TOVELKA.INI.ffffffff"};
-    const std::vector<std::string> others{
-        ".TOVELKA.INI.0123ABCD",  ".TOVELKA.INI.0123abc", ".TOVELKA.INI.0123abcde", ".TOVELKA.INI.0123abcg",
-        "TOVELKA.INI.0123abcd",   ".OTHER.INI.0123abcd",  ".TOVELKA.INI0123abcd",   ".TOVELKA.INI.",
-        ".TOVELKA.INI.01234567.x"};
+    const std::vector<std::string> others{".TOVELKA.INI.0123ABCD", ".TOVELKA.INI.0123abc", ".TOVELKA.INI.0123abcde",
+                                          ".TOVELKA.INI.0123abcg", "TOVELKA.INI.0123abcd", ".OTHER.INI.0123abcd",
+                                          ".TOVELKA.INI0123abcd",  ".TOVELKA.INI.",        ".TOVELKA.INI.01234567.x"};
     for (const std::string& name : leftovers) WriteFileBytes(folder.File(name), "left");
     for (const std::string& name : others) WriteFileBytes(folder.File(name), "kept");
     // Not a file of ours, though its name is.

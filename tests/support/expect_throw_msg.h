@@ -23,17 +23,17 @@ template <class TException, class TStatement>
         return ::testing::AssertionFailure() << statementText << " threw " << typeText << " with the message\n  \""
                                              << e.what() << "\"\ninstead of\n  \"" << message << "\"";
     } catch (const std::exception& e) {
-        return ::testing::AssertionFailure() << statementText << " threw " << typeid(e).name() << " (\"" << e.what()
-                                             << "\") instead of " << typeText;
+        return ::testing::AssertionFailure()
+               << statementText << " threw " << typeid(e).name() << " (\"" << e.what() << "\") instead of " << typeText;
     } catch (...) {
         return ::testing::AssertionFailure() << statementText << " threw something that is no " << typeText;
     }
-    return ::testing::AssertionFailure() << statementText << " threw nothing; expected " << typeText << " \""
-                                         << message << "\"";
+    return ::testing::AssertionFailure() << statementText << " threw nothing; expected " << typeText << " \"" << message
+                                         << "\"";
 }
 
 }  // namespace tovelka::test
 
-#define EXPECT_THROW_MSG(statement, ExceptionType, message)                                       \
-    EXPECT_TRUE((::tovelka::test::ThrowsWithMessage<ExceptionType>([&] { statement; }, (message), \
-                                                                   #statement, #ExceptionType)))
+#define EXPECT_THROW_MSG(statement, ExceptionType, message) \
+    EXPECT_TRUE((                                           \
+        ::tovelka::test::ThrowsWithMessage<ExceptionType>([&] { statement; }, (message), #statement, #ExceptionType)))

@@ -7,7 +7,9 @@
 namespace tovelka {
 namespace {
 
-void Throw(const char* message) { throw std::runtime_error(message); }
+void Throw(const char* message) {
+    throw std::runtime_error(message);
+}
 
 TEST(ExpectThrowMsg, PassesOnlyForTheTypeAndTheExactMessage) {
     EXPECT_THROW_MSG(Throw("Disk full"), std::runtime_error, "Disk full");

@@ -106,12 +106,13 @@ TEST_F(ApplicationTest, BoxTextFollowsTheFullStopRule) {
 TEST_F(ApplicationTest, TitleIsTheExecutableNameWithTheRestInLowerCase) {
     EXPECT_EQ(Application->Title(), "ui_tests");
     const std::pair<const char*, const char*> cases[] = {
-        {"/opt/tool/TOVELKA.EXE", "Tovelka"}, {"/usr/bin/tovelka", "tovelka"},
-        {"tovelka-gen", "tovelka-gen"},        {"/a/b/My.Tool.bin", "My.tool"},
+        {"/opt/tool/TOVELKA.EXE", "Tovelka"},
+        {"/usr/bin/tovelka", "tovelka"},
+        {"tovelka-gen", "tovelka-gen"},
+        {"/a/b/My.Tool.bin", "My.tool"},
         {"/a/b/ABC", "Abc"},
     };
-    for (const auto& [path, title] : cases)
-        EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
+    for (const auto& [path, title] : cases) EXPECT_EQ(ApplicationTitleFromPath(path), title) << path;
 }
 
 TEST_F(ApplicationTest, ClosingTheWindowEndsTheRunLikeTerminate) {
@@ -153,7 +154,8 @@ TEST_F(ApplicationTest, ShowsTheMainFormWithTheFocusOnTheFirstControlInTabOrder)
     EXPECT_FALSE(form->Visible());
     QTimer::singleShot(100, qApp, [form] {
         events.push_back(form->Visible() ? "shown" : "hidden");
-        events.push_back(QApplication::focusWidget() == form->btnSecond->Widget() ? "focus on first" : "focus elsewhere");
+        events.push_back(QApplication::focusWidget() == form->btnSecond->Widget() ? "focus on first"
+                                                                                  : "focus elsewhere");
         Application->Terminate();
     });
     Application->Run();

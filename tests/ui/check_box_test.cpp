@@ -47,7 +47,8 @@ TEST_F(CheckBoxTest, SettingCheckedRaisesNothing) {
 TEST_F(CheckBoxTest, TheBoxStandsAtTheRightEndWithoutCaption) {
     QStyleOptionButton option;
     option.initFrom(box->Widget());
-    const QRect indicator = box->Widget()->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box->Widget());
+    const QRect indicator =
+        box->Widget()->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box->Widget());
     EXPECT_GT(indicator.left(), box->Width() / 2 - indicator.width() / 2);
     EXPECT_TRUE(box->Widget()->text().isEmpty());
     // The whole area takes the click, its empty left end too.

@@ -18,8 +18,7 @@ protected:
         combo = form.CreateComponent<TComboBox>("cbCommand1");
         combo->SetBounds(0, 0, 65, 24);
         std::vector<std::string> items;
-        for (int i = 0; i < 128; ++i)
-            items.push_back(std::to_string(i));
+        for (int i = 0; i < 128; ++i) items.push_back(std::to_string(i));
         combo->SetItems(items);
         combo->SetText("0");
         other = form.CreateComponent<TComboBox>("cbSystem1");

@@ -63,10 +63,11 @@ protected:
 
 TEST_F(FormTest, KeepsComponentsInCreationOrderWithNameAndClass) {
     ASSERT_EQ(form.ComponentCount(), 8);
-    const char* names[] = {"Label1", "btnExit", "chkToggle1", "mskDelay1", "cbSystem1", "grpFormat", "mmCode", "SaveDialog1"};
-    const std::type_info* classes[] = {&typeid(TLabel),      &typeid(TButton), &typeid(TCheckBox),
-                                       &typeid(TMaskEdit),   &typeid(TComboBox), &typeid(TRadioGroup),
-                                       &typeid(TMemo),       &typeid(TSaveDialog)};
+    const char* names[] = {"Label1",    "btnExit",   "chkToggle1", "mskDelay1",
+                           "cbSystem1", "grpFormat", "mmCode",     "SaveDialog1"};
+    const std::type_info* classes[] = {&typeid(TLabel),    &typeid(TButton),    &typeid(TCheckBox),
+                                       &typeid(TMaskEdit), &typeid(TComboBox),  &typeid(TRadioGroup),
+                                       &typeid(TMemo),     &typeid(TSaveDialog)};
     for (int i = 0; i < form.ComponentCount(); ++i) {
         EXPECT_EQ(form.Components(i)->Name(), names[i]);
         EXPECT_EQ(typeid(*form.Components(i)), *classes[i]) << names[i];
@@ -93,8 +94,8 @@ TEST_F(FormTest, FindComponentReturnsTheFirstOfEqualNames) {
 TEST_F(FormTest, ShowingFocusesTheFirstControlInTabOrderAndTabFollowsTheOrder) {
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
-    QWidget* expected[] = {exit->Widget(), system->Widget(), toggle->Widget(), delay->Widget(),
-                           format->Button(0), memo->Widget(), exit->Widget()};
+    QWidget* expected[] = {exit->Widget(),    system->Widget(), toggle->Widget(), delay->Widget(),
+                           format->Button(0), memo->Widget(),   exit->Widget()};
     EXPECT_EQ(QApplication::focusWidget(), expected[0]);
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

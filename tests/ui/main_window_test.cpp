@@ -42,7 +42,9 @@ const std::string ProntoCaption = "Learned code generator RC5 IrDA device on par
 const std::string InternalCaption = "Learned code generator RC5 IrDA device on parallel port (internal format)";
 const QString Untouched = "clipboard before";
 
-std::string Clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
+std::string Clipboard() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
 
 // A fresh window as the application creates it, with the settings file
 // beside this test executable under the test's control.
@@ -115,21 +117,21 @@ TEST_F(MainWindow, HoldsItsComponentsInTheWindowsOrder) {
     // The combo boxes of rows 1 and 5 stand further down than those of the
     // other rows, and the code memo sits between row 1's delay field and row 2.
     const std::vector<std::string> order{
-        "Label1",      "Label2",      "Label3",      "Label4",      "Label5",  "Label6",  "btnExit",
-        "chkToggle1",  "mskDelay1",   "mmCode",                                                      //
-        "cbSystem2",   "cbCommand2",  "chkToggle2",  "mskDelay2",                                    //
-        "cbSystem3",   "cbCommand3",  "chkToggle3",  "mskDelay3",                                    //
-        "cbSystem4",   "cbCommand4",  "chkToggle4",  "mskDelay4",                                    //
-        "cbSystem1",   "cbCommand1",  "chkToggle5",  "mskDelay5",                                    //
-        "cbSystem6",   "cbCommand6",  "chkToggle6",  "mskDelay6",                                    //
-        "cbSystem7",   "cbCommand7",  "chkToggle7",  "mskDelay7",                                    //
-        "cbSystem8",   "cbCommand8",  "chkToggle8",  "mskDelay8",                                    //
-        "cbSystem5",   "cbCommand5",                                                                 //
-        "cbSystem9",   "cbCommand9",  "chkToggle9",  "mskDelay9",                                    //
-        "cbSystem10",  "cbCommand10", "chkToggle10", "mskDelay10",                                   //
-        "chkEnabled1", "chkEnabled2", "chkEnabled3", "chkEnabled4", "chkEnabled5",                   //
-        "chkEnabled6", "chkEnabled7", "chkEnabled8", "chkEnabled9", "chkEnabled10",                  //
-        "btnSaveBinary", "btnSaveASCII", "grpFormat", "SaveDialog1",
+        "Label1",        "Label2",       "Label3",      "Label4",      "Label5",
+        "Label6",        "btnExit",      "chkToggle1",  "mskDelay1",   "mmCode",        //
+        "cbSystem2",     "cbCommand2",   "chkToggle2",  "mskDelay2",                    //
+        "cbSystem3",     "cbCommand3",   "chkToggle3",  "mskDelay3",                    //
+        "cbSystem4",     "cbCommand4",   "chkToggle4",  "mskDelay4",                    //
+        "cbSystem1",     "cbCommand1",   "chkToggle5",  "mskDelay5",                    //
+        "cbSystem6",     "cbCommand6",   "chkToggle6",  "mskDelay6",                    //
+        "cbSystem7",     "cbCommand7",   "chkToggle7",  "mskDelay7",                    //
+        "cbSystem8",     "cbCommand8",   "chkToggle8",  "mskDelay8",                    //
+        "cbSystem5",     "cbCommand5",                                                  //
+        "cbSystem9",     "cbCommand9",   "chkToggle9",  "mskDelay9",                    //
+        "cbSystem10",    "cbCommand10",  "chkToggle10", "mskDelay10",                   //
+        "chkEnabled1",   "chkEnabled2",  "chkEnabled3", "chkEnabled4", "chkEnabled5",   //
+        "chkEnabled6",   "chkEnabled7",  "chkEnabled8", "chkEnabled9", "chkEnabled10",  //
+        "btnSaveBinary", "btnSaveASCII", "grpFormat",   "SaveDialog1",
     };
     TfrmMain& f = Create();
     ASSERT_EQ(f.ComponentCount(), 62);
@@ -156,7 +158,7 @@ TEST_F(MainWindow, LaysOutEveryControlAtItsPlace) {
         TControl* control;
         int left, top, width, height, tabOrder;
     };
-    std::vector<Place> places{{f.mmCode, 144, 344, 401, 209, 52},       {f.grpFormat, 16, 496, 121, 57, 51},
+    std::vector<Place> places{{f.mmCode, 144, 344, 401, 209, 52},      {f.grpFormat, 16, 496, 121, 57, 51},
                               {f.btnSaveBinary, 240, 557, 97, 25, 53}, {f.btnSaveASCII, 352, 557, 97, 25, 54},
                               {f.btnExit, 304, 616, 75, 25, 0},        {f.Label6, 16, 592, 600, 20, -1},
                               {f.Label5, 24, 0, 70, 20, -1},           {f.Label3, 424, 0, 100, 20, -1}};
@@ -297,9 +299,9 @@ TEST_F(MainWindow, ATextThatIsNoNumberShowsTheErrorAndKeepsTheClipboard) {
     QGuiApplication::clipboard()->setText(Untouched);
     SelectText(f.cbCommand[0]);
     Type(Edit(f.cbCommand[0]), "abc");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"'a' is not a valid integer value.",
-                                                    "'ab' is not a valid integer value.",
-                                                    "'abc' is not a valid integer value."}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"'a' is not a valid integer value.", "'ab' is not a valid integer value.",
+                                        "'abc' is not a valid integer value."}));
     const test::TSeenBox& last = errorBoxes.Boxes().back();
     EXPECT_EQ(last.title.toStdString(), Application->Title());
     EXPECT_EQ(last.icon, QMessageBox::Critical);
@@ -364,10 +366,11 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
     for (int n = 1; n <= RowCount; ++n) file += "chkEnabled" + std::to_string(n) + "=1\r\n";
     file += "chkToggle3=1\r\n[ComboBoxes]\r\n";
     for (int n = 1; n <= RowCount; ++n)
-        file += "cbSystem" + std::to_string(n) + "=" + std::to_string(n) + "\r\ncbCommand" + std::to_string(n) +
-                "=" + std::to_string(100 + n) + "\r\n";
+        file += "cbSystem" + std::to_string(n) + "=" + std::to_string(n) + "\r\ncbCommand" + std::to_string(n) + "=" +
+                std::to_string(100 + n) + "\r\n";
     file += "[MaskEditBoxes]\r\n";
-    for (int n = 1; n <= RowCount; ++n) file += "mskDelay" + std::to_string(n) + "=0" + std::to_string(100 + n) + "\r\n";
+    for (int n = 1; n <= RowCount; ++n)
+        file += "mskDelay" + std::to_string(n) + "=0" + std::to_string(100 + n) + "\r\n";
     WriteFileBytes(iniPath, file);
 
     TfrmMain& f = Create();
@@ -387,8 +390,9 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
     Click(f.chkToggle[2]->Widget());
     form->DoDestroy();
     const std::string saved = ReadFileBytes(iniPath);
-    EXPECT_TRUE(saved.starts_with("; kept comment\r\n[Other]\r\nkey=value\r\n[RadioGroups]\r\ngrpFormat=1\r\n"
-                                  "[CheckBoxes]\r\nchkEnabled1=1\r\n"));
+    EXPECT_TRUE(
+        saved.starts_with("; kept comment\r\n[Other]\r\nkey=value\r\n[RadioGroups]\r\ngrpFormat=1\r\n"
+                          "[CheckBoxes]\r\nchkEnabled1=1\r\n"));
     EXPECT_NE(saved.find("chkEnabled10=1\r\nchkToggle3=0\r\nchkToggle1=0\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[ComboBoxes]\r\ncbSystem1=1\r\ncbCommand1=101\r\n"), std::string::npos);
 }
@@ -396,8 +400,9 @@ TEST_F(MainWindow, RestoresEveryControlAndWritesTheEntriesBackInPlace) {
 // Restored values raise no change event: the line is built and copied once,
 // after the whole file is applied.
 TEST_F(MainWindow, RestoringTheFileBuildsTheLineOnce) {
-    WriteFileBytes(iniPath, "[CheckBoxes]\r\nchkEnabled1=1\r\n[MaskEditBoxes]\r\nmskDelay1=0100\r\nmskDelay2=0200\r\n"
-                            "[RadioGroups]\r\ngrpFormat=1\r\n");
+    WriteFileBytes(iniPath,
+                   "[CheckBoxes]\r\nchkEnabled1=1\r\n[MaskEditBoxes]\r\nmskDelay1=0100\r\nmskDelay2=0200\r\n"
+                   "[RadioGroups]\r\ngrpFormat=1\r\n");
     QSignalSpy copies(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     Create();
     EXPECT_EQ(copies.count(), 1);
@@ -406,15 +411,18 @@ TEST_F(MainWindow, RestoringTheFileBuildsTheLineOnce) {
 // Bytes that are not UTF-8 show as replacement characters; a field the user
 // left alone still writes back exactly the bytes it was read from.
 TEST_F(MainWindow, TextsThatAreNotUtf8AreWrittenBackAsReadUnlessEdited) {
-    WriteFileBytes(iniPath, "[ComboBoxes]\r\ncbSystem1=\xFF\xFE\r\ncbCommand1=1\xC3\r\ncbSystem2=\xFF\r\n"
-                       "[MaskEditBoxes]\r\nmskDelay1=\x80" "25\r\n");
+    WriteFileBytes(iniPath,
+                   "[ComboBoxes]\r\ncbSystem1=\xFF\xFE\r\ncbCommand1=1\xC3\r\ncbSystem2=\xFF\r\n"
+                   "[MaskEditBoxes]\r\nmskDelay1=\x80"
+                   "25\r\n");
     TfrmMain& f = Create();
     Empty(f.cbSystem[1]);
     Type(Edit(f.cbSystem[1]), "7");
     form->DoDestroy();
     const std::string saved = ReadFileBytes(iniPath);
     for (const std::string entry : {"cbSystem1=\xFF\xFE\r\n", "cbCommand1=1\xC3\r\n", "cbSystem2=7\r\n",
-                                    "mskDelay1=\x80" "25\r\n"})
+                                    "mskDelay1=\x80"
+                                    "25\r\n"})
         EXPECT_NE(saved.find(entry), std::string::npos) << entry;
 }
 

@@ -23,12 +23,18 @@ void PressKeys(QWidget* widget, const std::string& keys) {
         Qt::KeyboardModifiers modifiers;
     };
     static const TNamedKey named[] = {
-        {"Home", Qt::Key_Home, Qt::NoModifier},          {"End", Qt::Key_End, Qt::NoModifier},
-        {"Left", Qt::Key_Left, Qt::NoModifier},          {"Right", Qt::Key_Right, Qt::NoModifier},
-        {"Backspace", Qt::Key_Backspace, Qt::NoModifier}, {"Delete", Qt::Key_Delete, Qt::NoModifier},
-        {"Esc", Qt::Key_Escape, Qt::NoModifier},         {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
-        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},
+        {"End", Qt::Key_End, Qt::NoModifier},
+        {"Left", Qt::Key_Left, Qt::NoModifier},
+        {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
         {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -116,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut blanks the selected cells; paste types the clipboard's text.
         TMaskCase{"1234", "", "<Home><Shift+Right><Shift+Right><Ctrl+X>", "0034", 1},
         TMaskCase{"1234", "98", "<Home><Right><Ctrl+V>", "1984", 1},
-        TMaskCase{"1234", "9a", "<Home><Ctrl+V>", "1234", 0}, TMaskCase{"1234", "987", "<Home><Right><Right><Ctrl+V>", "1234", 0},
+        TMaskCase{"1234", "9a", "<Home><Ctrl+V>", "1234", 0},
+        TMaskCase{"1234", "987", "<Home><Right><Right><Ctrl+V>", "1234", 0},
         TMaskCase{"1234", "", "<Home><Ctrl+V>", "1234", 0},
         // Esc restores the text the field had when it got the focus.
         TMaskCase{"0025", "", "<Home>99<Esc>", "0025", 3}, TMaskCase{"0025", "", "<Esc>", "0025", 0},

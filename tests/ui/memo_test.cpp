@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, MemoLinesTest,
                                          TLinesCase{"a\r\nb", {"a", "b"}}, TLinesCase{"\r\n", {""}},
                                          TLinesCase{"a\r\n\r\n", {"a", ""}}, TLinesCase{"a\nb\rc", {"a", "b", "c"}},
                                          TLinesCase{"  7  ", {"  7  "}},
-                                         TLinesCase{"1A\t2B\xC2\xA0" "3C", {"1A\t2B\xC2\xA0" "3C"}}));
+                                         TLinesCase{"1A\t2B\xC2\xA0"
+                                                    "3C",
+                                                    {"1A\t2B\xC2\xA0"
+                                                     "3C"}}));
 
 TEST_F(MemoTest, AddedLineEndsWithCrLf) {
     memo->Clear();
@@ -104,7 +107,8 @@ TEST_F(MemoTest, IsEditableWithAVerticalScrollBarAndHidesAnUnfocusedSelection) {
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(edit->tabChangesFocus());
     const QPalette palette = edit->palette();
-    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Inactive, QPalette::Base));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight),
+              palette.color(QPalette::Inactive, QPalette::Base));
 }
 
 }  // namespace

@@ -8,8 +8,7 @@ namespace tovelka::test {
 TModalWatcher::TModalWatcher(std::function<void(QWidget*)> onModal) : onModal_(std::move(onModal)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_ || !modal->isVisible())
-            return;
+        if (!modal || modal == last_ || !modal->isVisible()) return;
         last_ = modal;
         ++seen_;
         onModal_(modal);
@@ -20,8 +19,7 @@ TModalWatcher::TModalWatcher(std::function<void(QWidget*)> onModal) : onModal_(s
 TBoxAnswerer::TBoxAnswerer()
     : watcher_([this](QWidget* modal) {
           auto* box = qobject_cast<QMessageBox*>(modal);
-          if (!box)
-              return;
+          if (!box) return;
           boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()});
           if (QAbstractButton* ok = box->button(QMessageBox::Ok))
               ok->click();

@@ -24,8 +24,7 @@ public:
         OnCreate = [](tovelka::TObject*) {
             QTimer::singleShot(0, [] {
                 std::cout << "running" << std::endl;
-                if (waitInBox)
-                    tovelka::Application->ShowException("waiting");
+                if (waitInBox) tovelka::Application->ShowException("waiting");
             });
         };
         OnDestroy = [](tovelka::TObject*) { std::cout << "destroyed" << std::endl; };
@@ -36,8 +35,7 @@ public:
 
 int main(int argc, char* argv[]) {
     waitInBox = argc > 1 && std::strcmp(argv[1], "--box") == 0;
-    if (argc > 1 && std::strcmp(argv[1], "--nohup") == 0)
-        std::signal(SIGHUP, SIG_IGN);
+    if (argc > 1 && std::strcmp(argv[1], "--nohup") == 0) std::signal(SIGHUP, SIG_IGN);
     tovelka::Application->Initialize(argc, argv);
     TShutdownForm* form = nullptr;
     tovelka::Application->CreateForm(form);

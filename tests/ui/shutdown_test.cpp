@@ -14,8 +14,7 @@ struct TShutdownCase {
 // Starts the shut-down application and waits until its loop runs.
 void StartRunning(QProcess& application, const char* argument, QByteArray& output) {
     QStringList arguments;
-    if (*argument)
-        arguments << argument;
+    if (*argument) arguments << argument;
     application.start(TOVELKA_SHUTDOWN_APP, arguments);
     ASSERT_TRUE(application.waitForStarted(10000));
     while (!output.contains("running\n") && application.waitForReadyRead(10000))

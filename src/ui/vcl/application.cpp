@@ -21,8 +21,7 @@ namespace {
 TApplication applicationInstance;
 
 std::string MessageOf(std::exception_ptr error) {
-    if (!error)
-        return {};
+    if (!error) return {};
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -40,15 +39,13 @@ TApplication::~TApplication() {
     // Only reached when Run never ran to its end: the process is ending, and
     // without Qt there is nothing left to tear down in order.
     if (!QCoreApplication::instance()) {
-        for (auto& form : forms_)
-            (void)form.release();
+        for (auto& form : forms_) (void)form.release();
     }
     (void)ownedQApplication_.release();
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-    if (!QCoreApplication::instance())
-        ownedQApplication_ = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) ownedQApplication_ = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!quitSignals_) {
         quitSignals_ = std::make_unique<TQuitSignals>([this] { EndSession(); });
@@ -75,8 +72,7 @@ void TApplication::Terminate() {
     terminated_ = true;
     // Only the main loop: a dialog the running handler opens afterwards still
     // works, and the loop ends when the handler has returned.
-    if (mainLoop_)
-        mainLoop_->exit();
+    if (mainLoop_) mainLoop_->exit();
 }
 
 void TApplication::EndSession() {
@@ -88,8 +84,7 @@ void TApplication::EndSession() {
             continue;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            break;
+        if (!dialog || !dialog->isVisible()) break;
         dialog->reject();
     }
 }
@@ -97,41 +92,35 @@ void TApplication::EndSession() {
 void TApplication::HandleException(TObject*) noexcept {
     try {
         ShowException(MessageOf(std::current_exception()));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TApplication::ShowException(const std::string& message) noexcept {
     try {
         QWidget* parent = (mainForm_ && mainForm_->Visible()) ? mainForm_->Widget() : nullptr;
         ShowErrorBox(Title(), MessageForDisplay(message), parent);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string TApplication::Title() const {
-    if (!QCoreApplication::instance())
-        return {};
+    if (!QCoreApplication::instance()) return {};
     return ApplicationTitleFromPath(ToStdString(QCoreApplication::applicationFilePath()));
 }
 
 void TApplication::DestroyForms() {
     while (!forms_.empty()) {
         forms_.back()->DoDestroy();
-        if (mainForm_ == forms_.back().get())
-            mainForm_ = nullptr;
+        if (mainForm_ == forms_.back().get()) mainForm_ = nullptr;
         forms_.pop_back();
     }
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-    if (forms_.empty())
-        terminated_ = false;
+    if (forms_.empty()) terminated_ = false;
     TForm* adopted = form.get();
     forms_.push_back(std::move(form));
     adopted->DoCreate();
-    if (!mainForm_)
-        mainForm_ = adopted;
+    if (!mainForm_) mainForm_ = adopted;
 }
 
 }  // namespace tovelka

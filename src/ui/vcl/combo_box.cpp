@@ -9,8 +9,7 @@
 namespace tovelka {
 
 TComboBox::TComboBox(TForm& owner, std::string name)
-    : TControl(owner, std::move(name), new TComboBoxWidget),
-      combo_(static_cast<TComboBoxWidget*>(TControl::Widget())) {
+    : TControl(owner, std::move(name), new TComboBoxWidget), combo_(static_cast<TComboBoxWidget*>(TControl::Widget())) {
     combo_->setMaxVisibleItems(8);
     QObject::connect(combo_, &TComboBoxWidget::changed, combo_, [this] { Dispatch(OnChange, this); });
 }
@@ -19,8 +18,7 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
     const QString text = combo_->lineEdit()->text();
     QStringList list;
     list.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
-        list.append(ToQString(item));
+    for (const std::string& item : items) list.append(ToQString(item));
     // One list model filled at once: adding the items one by one costs the
     // window's start-up a few milliseconds for its twenty boxes.
     QSignalBlocker blocker(combo_);

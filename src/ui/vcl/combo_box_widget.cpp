@@ -16,8 +16,7 @@ namespace {
 // then lets go of it.
 QCompleter* PassedOnCompleter() {
     static QPointer<QCompleter> completer;
-    if (!completer)
-        completer = new QCompleter(QCoreApplication::instance());
+    if (!completer) completer = new QCompleter(QCoreApplication::instance());
     return completer;
 }
 

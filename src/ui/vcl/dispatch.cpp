@@ -5,8 +5,7 @@
 namespace tovelka {
 
 void Dispatch(const TNotifyEvent& handler, TObject* sender) noexcept {
-    if (!handler)
-        return;
+    if (!handler) return;
     try {
         handler(sender);
     } catch (...) {

@@ -33,8 +33,7 @@ TForm::TForm() : window_(new TFormWindow([this] { Close(); })), client_(new QWid
 
 // The components go first, while the window they stand on still exists.
 TForm::~TForm() {
-    while (!components_.empty())
-        components_.pop_back();
+    while (!components_.empty()) components_.pop_back();
     delete window_;
 }
 
@@ -46,8 +45,7 @@ TComponent* TForm::Components(int index) const {
 
 TComponent* TForm::FindComponent(std::string_view name) const {
     for (const auto& component : components_)
-        if (SameNameIgnoringCaseOfAToZ(component->Name(), name))
-            return component.get();
+        if (SameNameIgnoringCaseOfAToZ(component->Name(), name)) return component.get();
     return nullptr;
 }
 
@@ -77,8 +75,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 void TForm::Show() {
     ApplyTabOrder();
-    if (scrollRangeDirty_)
-        ApplyScrollRange();
+    if (scrollRangeDirty_) ApplyScrollRange();
     window_->show();
     window_->activateWindow();
     FocusFirstControl();
@@ -104,8 +101,7 @@ void TForm::DoCreate() {
 }
 
 void TForm::DoDestroy() {
-    if (destroyed_)
-        return;
+    if (destroyed_) return;
     destroyed_ = true;
     Hide();
     Dispatch(OnDestroy, this);
@@ -116,14 +112,12 @@ QScrollArea* TForm::Widget() const {
 }
 
 void TForm::ApplyTabOrder() {
-    if (!tabOrderDirty_)
-        return;
+    if (!tabOrderDirty_) return;
     tabOrderDirty_ = false;
     QWidget* previous = nullptr;
     for (TControl* control : ControlsInTabOrder()) {
         for (QWidget* widget : control->TabWidgets()) {
-            if (previous)
-                QWidget::setTabOrder(previous, widget);
+            if (previous) QWidget::setTabOrder(previous, widget);
             previous = widget;
         }
     }
@@ -170,8 +164,7 @@ std::vector<TControl*> TForm::ControlsInTabOrder() const {
 // As a freshly shown window does: the first control in tab order that can take
 // the focus gets it.
 void TForm::FocusFirstControl() {
-    if (window_->focusWidget())
-        return;
+    if (window_->focusWidget()) return;
     for (TControl* control : ControlsInTabOrder()) {
         for (QWidget* widget : control->TabWidgets()) {
             if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {

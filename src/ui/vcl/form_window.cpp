@@ -32,8 +32,7 @@ bool TFormWindow::event(QEvent* event) {
     if (!frameKnown_ && outer_.isValid() && windowState() == Qt::WindowNoState &&
         (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && !currentFrameMargins().isNull()) {
         frameKnown_ = true;
-        if (currentFrameMargins() != appliedMargins_)
-            applyOuterGeometry();
+        if (currentFrameMargins() != appliedMargins_) applyOuterGeometry();
     }
     return handled;
 }

@@ -13,8 +13,7 @@ TMaskEdit::TMaskEdit(TForm& owner, std::string name)
 void TMaskEdit::SetText(const std::string& text) {
     QString cells = ToQString(text).left(TMaskEditWidget::CellCount);
     cells.replace(QLatin1Char(' '), QChar(TMaskEditWidget::Blank));
-    while (cells.length() < TMaskEditWidget::CellCount)
-        cells.append(QChar(TMaskEditWidget::Blank));
+    while (cells.length() < TMaskEditWidget::CellCount) cells.append(QChar(TMaskEditWidget::Blank));
     edit_->setEditText(cells);
 }
 

@@ -17,7 +17,8 @@ namespace tovelka {
 namespace {
 
 bool MatchesAny(QKeyEvent* event, std::initializer_list<QKeySequence::StandardKey> keys) {
-    return std::any_of(keys.begin(), keys.end(), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+    return std::any_of(keys.begin(), keys.end(),
+                       [event](QKeySequence::StandardKey key) { return event->matches(key); });
 }
 
 // A focus change that only comes from another window being in front for a
@@ -53,8 +54,7 @@ void TMaskEditWidget::setEditTextQuietly(const QString& text) {
 }
 
 void TMaskEditWidget::typeText(const QString& typed) {
-    if (typed.isEmpty())
-        return;
+    if (typed.isEmpty()) return;
     if (!std::all_of(typed.begin(), typed.end(), IsCellCharacter)) {
         QApplication::beep();
         return;
@@ -97,8 +97,7 @@ void TMaskEditWidget::deleteForward() {
 
 void TMaskEditWidget::cutCells() {
     const TRange range = selectionRange();
-    if (range.end == range.start)
-        return;
+    if (range.end == range.start) return;
     QGuiApplication::clipboard()->setText(selectedText());
     commit(blanked(text(), range), range.start);
 }
@@ -108,8 +107,7 @@ void TMaskEditWidget::pasteCells(const QString& pasted) {
 }
 
 bool TMaskEditWidget::restoreFocusText() {
-    if (focusText_ == text())
-        return false;
+    if (focusText_ == text()) return false;
     commit(focusText_, 0);
     return true;
 }
@@ -133,8 +131,7 @@ void TMaskEditWidget::keyPressEvent(QKeyEvent* event) {
         deleteForward();
     } else if (event->key() == Qt::Key_Insert) {
     } else if (event->key() == Qt::Key_Escape) {
-        if (!restoreFocusText())
-            event->ignore();
+        if (!restoreFocusText()) event->ignore();
     } else {
         const QString typed = event->text();
         const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -164,8 +161,7 @@ bool TMaskEditWidget::handleNavigation(QKeyEvent* event) {
                                   QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
                                   QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord})) {
         // A selection grows from the cursor, not from the shown cell.
-        if (showsCell())
-            setCursorPosition(range.start);
+        if (showsCell()) setCursorPosition(range.start);
         shownCell_ = -1;
         QLineEdit::keyPressEvent(event);
     } else {
@@ -186,13 +182,11 @@ void TMaskEditWidget::focusInEvent(QFocusEvent* event) {
         focusTextKept_ = true;
     }
     QLineEdit::focusInEvent(event);
-    if (!hasSelectedText())
-        showCursorAt(cursorPosition());
+    if (!hasSelectedText()) showCursorAt(cursorPosition());
 }
 
 void TMaskEditWidget::focusOutEvent(QFocusEvent* event) {
-    if (!ComesBackFromAnotherWindow(event))
-        focusTextKept_ = false;
+    if (!ComesBackFromAnotherWindow(event)) focusTextKept_ = false;
     QLineEdit::focusOutEvent(event);
 }
 
@@ -216,8 +210,7 @@ void TMaskEditWidget::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && !hasSelectedText())
-        showCursorAt(cursorPosition());
+    if (event->button() == Qt::LeftButton && !hasSelectedText()) showCursorAt(cursorPosition());
 }
 
 // The stock menu calls QLineEdit's own non-virtual editing slots, so the
@@ -245,8 +238,7 @@ void TMaskEditWidget::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 TMaskEditWidget::TRange TMaskEditWidget::selectionRange() const {
-    if (hasSelectedText())
-        return {selectionStart(), selectionEnd()};
+    if (hasSelectedText()) return {selectionStart(), selectionEnd()};
     return {cursorPosition(), cursorPosition()};
 }
 
@@ -273,11 +265,9 @@ bool TMaskEditWidget::selectsCells() const {
 // The one place the text changes.
 void TMaskEditWidget::commit(const QString& text, int cursor) {
     const bool changed = text != this->text();
-    if (changed)
-        setText(text);
+    if (changed) setText(text);
     showCursorAt(cursor);
-    if (changed && !quiet_)
-        emit this->changed();
+    if (changed && !quiet_) emit this->changed();
 }
 
 QString TMaskEditWidget::blanked(QString text, TRange range) const {

@@ -50,8 +50,7 @@ void TMemoLines::Add(const std::string& line) {
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     QString added = ToQString(line) + QLatin1Char('\n');
-    if (!cursor.block().text().isEmpty())
-        added.prepend(QLatin1Char('\n'));
+    if (!cursor.block().text().isEmpty()) added.prepend(QLatin1Char('\n'));
     cursor.insertText(added);
 }
 
@@ -94,8 +93,7 @@ void TMemo::SelectAll() {
 
 void TMemo::CopyToClipboard() {
     const QString selected = edit_->textCursor().selectedText();
-    if (selected.isEmpty())
-        return;
+    if (selected.isEmpty()) return;
     QGuiApplication::clipboard()->setText(WithLineBreaks(selected, QStringLiteral("\r\n")));
 }
 

@@ -26,8 +26,7 @@ void WriteSignalByte(int) {
 }
 
 void InstallHandlersOnce() {
-    if (signalSockets[0] >= 0)
-        return;
+    if (signalSockets[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSockets) != 0)
         throw std::runtime_error("Cannot create the signal socket pair");
     struct sigaction action = {};
@@ -38,8 +37,7 @@ void InstallHandlersOnce() {
         // A signal ignored when the program started stays ignored: that is
         // how `nohup tovelka` asks to outlive the terminal.
         struct sigaction current = {};
-        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
-            continue;
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         ::sigaction(number, &action, nullptr);
     }
 }
@@ -52,8 +50,7 @@ TQuitSignals::TQuitSignals(std::function<void()> onSignal) : onSignal_(std::move
     notifier_ = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] {
         char bytes[64];
-        while (::read(signalSockets[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(signalSockets[0], bytes, sizeof bytes) > 0) {}
         onSignal_();
     });
 }

@@ -23,8 +23,7 @@ TRadioGroup::TRadioGroup(TForm& owner, std::string name)
     // idToggled, unlike idClicked, stays silent when the selected item is
     // clicked again.
     QObject::connect(buttons_, &QButtonGroup::idToggled, group_, [this](int, bool checked) {
-        if (!checked)
-            return;
+        if (!checked) return;
         UpdateTabStop();
         emit group_->changed();
     });
@@ -64,8 +63,7 @@ int TRadioGroup::ItemIndex() const {
 
 void TRadioGroup::SetItemIndex(int itemIndex) {
     const int index = std::clamp(itemIndex, -1, ItemCount() - 1);
-    if (index == this->ItemIndex())
-        return;
+    if (index == this->ItemIndex()) return;
     const QSignalBlocker blocker(buttons_);
     if (index < 0) {
         // An exclusive group refuses to uncheck its last checked button.
@@ -84,8 +82,7 @@ QRadioButton* TRadioGroup::Button(int index) const {
 
 std::vector<QWidget*> TRadioGroup::TabWidgets() const {
     std::vector<QWidget*> widgets;
-    for (int i = 0; i < ItemCount(); ++i)
-        widgets.push_back(Button(i));
+    for (int i = 0; i < ItemCount(); ++i) widgets.push_back(Button(i));
     return widgets;
 }
 
@@ -93,8 +90,7 @@ std::vector<QWidget*> TRadioGroup::TabWidgets() const {
 // arrow keys move between the items.
 void TRadioGroup::UpdateTabStop() {
     const int tabStop = std::max(ItemIndex(), 0);
-    for (int i = 0; i < ItemCount(); ++i)
-        Button(i)->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    for (int i = 0; i < ItemCount(); ++i) Button(i)->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 }  // namespace tovelka

@@ -12,8 +12,7 @@ TSaveDialog::TSaveDialog(TForm& owner, std::string name) : TComponent(owner, std
 
 bool TSaveDialog::Execute() {
     const std::optional<std::string> path = pathProvider_ ? pathProvider_(fileName_) : AskForPath();
-    if (!path || path->empty())
-        return false;
+    if (!path || path->empty()) return false;
     fileName_ = *path;
     return true;
 }
@@ -22,8 +21,7 @@ std::optional<std::string> TSaveDialog::AskForPath() const {
     const QString path = QFileDialog::getSaveFileName(
         Owner().Widget(), QString(), QFile::decodeName(QByteArray::fromStdString(fileName_)), QString(), nullptr,
         QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
-        return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }
 
