@@ -9,8 +9,10 @@ namespace tovelka {
 
 inline constexpr std::string_view SettingsFileName = "TOVELKA.INI";
 
-// The settings file beside the running executable, whatever the working
-// directory. Throws std::runtime_error when the executable's path is unknown.
+// TOVELKA.INI beside the running executable, whatever the working
+// directory: the settings file of a copy that may write there (see
+// settings_location.h for where else it may be). Throws std::runtime_error
+// when the executable's path is unknown.
 std::string SettingsFilePath();
 
 // Reads the file onto the values, section by section (check boxes, combo
