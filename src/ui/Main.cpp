@@ -178,7 +178,8 @@ void TfrmMain::BindEvents() {
 // Without a settings file nothing is built and the clipboard stays untouched.
 void TfrmMain::FormCreate(TObject* Sender) {
     TSettingValues values = InitialSettingValues();
-    const bool read = LoadSettings(values, SettingsFilePath());
+    const std::string readPath = ChooseSettingsFiles(SettingsPlace()).ReadPath;
+    const bool read = !readPath.empty() && LoadSettings(values, readPath);
     for (std::size_t i = 0; i < values.size(); ++i) ApplyValue(i, values[i]);
     if (read) ParameterChange(Sender);
 }
@@ -186,7 +187,9 @@ void TfrmMain::FormCreate(TObject* Sender) {
 void TfrmMain::FormDestroy(TObject*) {
     TSettingValues values = InitialSettingValues();
     for (std::size_t i = 0; i < values.size(); ++i) CollectValue(i, values[i]);
-    SaveSettings(values, SettingsFilePath());
+    const TSettingsFiles files = ChooseSettingsFiles(SettingsPlace());
+    if (files.SavesToUserFile) CreateSettingsFolders(files.SavePath);
+    SaveSettings(values, files.SavePath);
 }
 
 // The controls were created from the same table as the values, so each is of

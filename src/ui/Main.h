@@ -2,10 +2,12 @@
 
 #include "codegen/code_line.h"
 #include "settings/setting_value.h"
+#include "settings/settings_location.h"
 #include "ui/vcl/vcl.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     std::array<TComboBox*, RowCount> cbSystem;
     std::array<TComboBox*, RowCount> cbCommand;
     std::array<TMaskEdit*, RowCount> mskDelay;
+
+    // What decides where the settings are read at creation and saved at
+    // destruction: the file system as it stands, unless a test puts in its own.
+    std::function<TSettingsPlaceFacts()> SettingsPlace = [] { return ObserveSettingsPlace(); };
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

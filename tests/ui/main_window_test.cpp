@@ -1,6 +1,7 @@
 // The real TfrmMain, driven through its controls with keystrokes and clicks.
 #include "modal_watcher.h"
 #include "settings/settings_store.h"
+#include "support/environment_variable.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "ui/Main.h"
@@ -442,6 +443,41 @@ TEST_F(MainWindow, AFailedSaveIsShown) {
     f.DoDestroy();
     fs::remove(iniPath);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write to " + iniPath + "."});
+}
+
+// As under /usr/bin, where a user may not write beside the executable: the
+// read-only file there gives the first start's values, and from then on the
+// user's own file under XDG_CONFIG_HOME is read and saved.
+TEST_F(MainWindow, AnInstalledCopyKeepsTheSettingsInTheUsersFile) {
+    const test::TTempFolder config;
+    const test::TEnvironmentVariable configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    const std::string userPath = config.File("tovelka/TOVELKA.INI");
+    const std::string defaults = "[CheckBoxes]\r\nchkEnabled2=1\r\n";
+    WriteFileBytes(iniPath, defaults);
+    const auto start = [this] {
+        form = std::make_unique<TfrmMain>();
+        form->SettingsPlace = [] {
+            TSettingsPlaceFacts facts = ObserveSettingsPlace();
+            facts.BesideWritable = facts.FolderWritable = false;
+            return facts;
+        };
+        form->DoCreate();
+        form->Show();
+        return form.get();
+    };
+
+    TfrmMain* f = start();
+    EXPECT_TRUE(f->chkEnabled[1]->Checked());
+    Click(f->chkEnabled[2]->Widget());
+    f->DoDestroy();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(iniPath), defaults);
+    EXPECT_NE(ReadFileBytes(userPath).find("chkEnabled2=1\r\nchkEnabled3=1\r\n"), std::string::npos);
+
+    WriteFileBytes(userPath, "[CheckBoxes]\r\nchkEnabled4=1\r\n");
+    f = start();
+    EXPECT_FALSE(f->chkEnabled[1]->Checked());
+    EXPECT_TRUE(f->chkEnabled[3]->Checked());
 }
 
 }  // namespace
