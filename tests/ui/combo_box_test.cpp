@@ -119,5 +119,117 @@ TEST_F(ComboBoxTest, ShowsEightItemsUnsortedWithoutCompletion) {
     EXPECT_EQ(combo->Item(10), "10");
 }
 
+// The list follows the text: the arrow keys step from the item the field
+// shows, and in the open list each move chooses, as a mouse choice does.
+struct TListAction {
+    const char* name;
+    void (*act)(TComboBox* combo);
+    std::string text;
+    int changes;
+};
+
+void Type(TComboBox* combo, const char* keys) {
+    QTest::keyClicks(combo->Widget()->lineEdit(), keys);
+}
+void Key(QWidget* widget, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(widget, key);
+}
+QWidget* OpenList(TComboBox* combo) {
+    combo->Widget()->showPopup();
+    return combo->Widget()->view();
+}
+
+const TListAction ListActions[] = {
+    {"DownAfterTyping5",
+     [](TComboBox* c) {
+         c->SetText("");
+         Type(c, "5");
+         Key(c->Widget(), Qt::Key_Down);
+     },
+     "6", 2},
+    {"UpAfterTyping12",
+     [](TComboBox* c) {
+         c->SetText("");
+         Type(c, "12");
+         Key(c->Widget(), Qt::Key_Up);
+     },
+     "11", 3},
+    {"DownAfterASetText",
+     [](TComboBox* c) {
+         c->SetText("12");
+         Key(c->Widget(), Qt::Key_Down);
+     },
+     "13", 1},
+    {"DownAfterTextThatIsNoItemStepsFromTheLastItem",
+     [](TComboBox* c) {
+         c->SetText("12");
+         Type(c, "x");
+         Key(c->Widget(), Qt::Key_Down);
+     },
+     "13", 2},
+    {"DownInTheOpenList",
+     [](TComboBox* c) {
+         c->SetText("12");
+         Key(OpenList(c), Qt::Key_Down);
+     },
+     "13", 1},
+    {"ThreeDownsInTheOpenList",
+     [](TComboBox* c) {
+         c->SetText("12");
+         Key(OpenList(c), Qt::Key_Down, 3);
+     },
+     "15", 3},
+    {"UpAtTheFirstItemInTheOpenList", [](TComboBox* c) { Key(OpenList(c), Qt::Key_Up); }, "0", 0},
+    {"DownThenEnterInTheOpenList",
+     [](TComboBox* c) {
+         c->SetText("12");
+         QWidget* list = OpenList(c);
+         Key(list, Qt::Key_Down);
+         Key(list, Qt::Key_Return);
+     },
+     "13", 1},
+    {"DownThenEscapeInTheOpenList",
+     [](TComboBox* c) {
+         c->SetText("12");
+         QWidget* list = OpenList(c);
+         Key(list, Qt::Key_Down);
+         Key(list, Qt::Key_Escape);
+     },
+     "13", 1},
+    {"EnterWithoutAMoveInTheOpenList",
+     [](TComboBox* c) {
+         c->SetText("12");
+         Key(OpenList(c), Qt::Key_Return);
+     },
+     "12", 1},
+};
+
+void PrintTo(const TListAction& action, std::ostream* out) {
+    *out << action.name;
+}
+
+class ComboBoxListTest : public ComboBoxTest, public testing::WithParamInterface<TListAction> {};
+
+TEST_P(ComboBoxListTest, GivesTheTextAndChanges) {
+    GetParam().act(combo);
+    EXPECT_EQ(combo->Text(), GetParam().text);
+    EXPECT_EQ(changes, GetParam().changes);
+    EXPECT_EQ(combo->ItemCount(), 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ComboBoxListTest, testing::ValuesIn(ListActions),
+                         [](const testing::TestParamInfo<TListAction>& info) { return info.param.name; });
+
+TEST_F(ComboBoxTest, TheListOpensOnTheItemTheFieldShows) {
+    combo->SetText("12");
+    combo->Widget()->showPopup();
+    EXPECT_EQ(combo->Widget()->view()->currentIndex().row(), 12);
+    combo->Widget()->hidePopup();
+    combo->SetText("");
+    QTest::keyClicks(Edit(), "57");
+    combo->Widget()->showPopup();
+    EXPECT_EQ(combo->Widget()->view()->currentIndex().row(), 57);
+}
+
 }  // namespace
 }  // namespace tovelka

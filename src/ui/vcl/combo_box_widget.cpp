@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -20,6 +21,20 @@ QCompleter* PassedOnCompleter() {
     return completer;
 }
 
+// The keys that move the highlight in the open list (Alt with an arrow closes it).
+bool IsListMoveKey(const QKeyEvent& key) {
+    if (key.modifiers() & Qt::AltModifier) return false;
+    switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 // The field is handed over directly instead of through setEditable(true),
@@ -35,7 +50,55 @@ TComboBoxWidget::TComboBoxWidget() {
     // was typed and raise a second change.
     QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
     QObject::connect(edit, &QLineEdit::textEdited, this, &TComboBoxWidget::changed);
+    QObject::connect(edit, &QLineEdit::textChanged, this, &TComboBoxWidget::FollowText);
     QObject::connect(this, &QComboBox::activated, this, &TComboBoxWidget::changed);
+}
+
+// QComboBox steps from its current item and opens the list on it; without
+// this the current item is whatever was last chosen, not what the field shows.
+// The text is already the item's, so making it current changes no text and
+// raises no change.
+void TComboBoxWidget::FollowText(const QString& text) {
+    const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && index != currentIndex()) setCurrentIndex(index);
+}
+
+void TComboBoxWidget::showPopup() {
+    keyChosen_ = -1;
+    if (!listWatched_) {
+        listWatched_ = true;
+        view()->installEventFilter(this);
+    }
+    QComboBox::showPopup();
+}
+
+// A move key goes on to the list (and the popup's own filter) first; once
+// the highlight has moved, its item is chosen. Enter on the item the keys
+// chose only closes the list, as that choice is made already; the popup takes
+// Enter at its shortcut override, so that is where it is caught.
+bool TComboBoxWidget::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched != view() || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || forwardingKey_)
+        return QComboBox::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Enter || key->key() == Qt::Key_Return) && keyChosen_ >= 0 &&
+        view()->currentIndex().row() == keyChosen_) {
+        key->accept();
+        hidePopup();
+        return true;
+    }
+    if (type != QEvent::KeyPress || !IsListMoveKey(*key)) return QComboBox::eventFilter(watched, event);
+    const QModelIndex before = view()->currentIndex();
+    forwardingKey_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    forwardingKey_ = false;
+    const QModelIndex after = view()->currentIndex();
+    if (after.isValid() && after != before) {
+        keyChosen_ = after.row();
+        setCurrentIndex(after.row());
+        emit changed();
+    }
+    return true;
 }
 
 // QComboBox builds its drop-down list to hand it a new font, and the form's
