@@ -17,7 +17,9 @@ Options:
   --version    show the name and version
 Any other argument goes to Qt, e.g. "-style fusion".
 
-Every control is remembered in TOVELKA.INI beside the executable.
+Every control is remembered in TOVELKA.INI beside the executable, or where
+that folder cannot be written, in $XDG_CONFIG_HOME/tovelka/TOVELKA.INI
+(~/.config/tovelka/TOVELKA.INI).
 
 The same code lines on the command line: tovelka-gen --help.
 More in the manual pages: man tovelka, man tovelka-gen.
