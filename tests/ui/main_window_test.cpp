@@ -445,9 +445,16 @@ TEST_F(MainWindow, AFailedSaveIsShown) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write to " + iniPath + "."});
 }
 
-// As under /usr/bin, where a user may not write beside the executable: the
-// read-only file there gives the first start's values, and from then on the
-// user's own file under XDG_CONFIG_HOME is read and saved.
+// The place as an installed copy sees it, under /usr/bin: the user may write
+// neither beside the executable nor into its folder.
+TSettingsPlaceFacts AsInstalled() {
+    TSettingsPlaceFacts facts = ObserveSettingsPlace();
+    facts.BesideWritable = facts.FolderWritable = false;
+    return facts;
+}
+
+// The read-only file beside the executable gives the first start's values;
+// from then on the user's own file under XDG_CONFIG_HOME is read and saved.
 TEST_F(MainWindow, AnInstalledCopyKeepsTheSettingsInTheUsersFile) {
     const test::TTempFolder config;
     const test::TEnvironmentVariable configHome("XDG_CONFIG_HOME", config.Path().c_str());
@@ -456,11 +463,7 @@ TEST_F(MainWindow, AnInstalledCopyKeepsTheSettingsInTheUsersFile) {
     WriteFileBytes(iniPath, defaults);
     const auto start = [this] {
         form = std::make_unique<TfrmMain>();
-        form->SettingsPlace = [] {
-            TSettingsPlaceFacts facts = ObserveSettingsPlace();
-            facts.BesideWritable = facts.FolderWritable = false;
-            return facts;
-        };
+        form->SettingsPlace = AsInstalled;
         form->DoCreate();
         form->Show();
         return form.get();
@@ -478,6 +481,19 @@ TEST_F(MainWindow, AnInstalledCopyKeepsTheSettingsInTheUsersFile) {
     f = start();
     EXPECT_FALSE(f->chkEnabled[1]->Checked());
     EXPECT_TRUE(f->chkEnabled[3]->Checked());
+}
+
+TEST_F(MainWindow, AnInstalledCopyThatCannotMakeTheUsersFolderSaysSo) {
+    const test::TTempFolder config;
+    WriteFileBytes(config.File("file"), "");
+    const test::TEnvironmentVariable configHome("XDG_CONFIG_HOME", config.File("file").c_str());
+    form = std::make_unique<TfrmMain>();
+    form->SettingsPlace = AsInstalled;
+    form->DoCreate();
+    form->DoDestroy();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Unable to write to " + config.File("file/tovelka/TOVELKA.INI") + "."});
+    EXPECT_EQ(ReadFileBytes(config.File("file")), "");
 }
 
 }  // namespace
