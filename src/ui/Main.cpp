@@ -154,6 +154,22 @@ void TfrmMain::LayOut() {
         p.button->SetCaption(p.caption);
         p.button->SetFont(ButtonFont());
     }
+    NameForAccessibility();
+}
+
+// The row controls have no caption beside them (the column headings stand
+// above), and the memo's heading is the note below it.
+void TfrmMain::NameForAccessibility() {
+    for (int i = 0; i < RowCount; ++i) {
+        const QString row = QString("Row %1 ").arg(i + 1);
+        chkEnabled[i]->Widget()->setAccessibleName(row + "enabled");
+        chkToggle[i]->Widget()->setAccessibleName(row + "toggle bit");
+        cbSystem[i]->Widget()->setAccessibleName(row + "system");
+        cbCommand[i]->Widget()->setAccessibleName(row + "command");
+        mskDelay[i]->Widget()->setAccessibleName(row + "delay in ms");
+    }
+    mmCode->Widget()->setAccessibleName("Generated code");
+    grpFormat->Widget()->setAccessibleName("Generated format");
 }
 
 void TfrmMain::BindEvents() {

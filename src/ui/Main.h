@@ -63,6 +63,8 @@ private:
 
     void CreateComponents();
     void LayOut();
+    // Names each control that shows no caption of its own for screen readers.
+    void NameForAccessibility();
     void BindEvents();
     // Sets parameter control i (in the order of InitialSettingValues()) to the
     // value, raising nothing; CollectValue reads it back into the value.

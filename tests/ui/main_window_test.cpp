@@ -7,6 +7,7 @@
 #include "ui/Main.h"
 #include "ui/vcl/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -494,6 +495,34 @@ TEST_F(MainWindow, AnInstalledCopyThatCannotMakeTheUsersFolderSaysSo) {
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Unable to write to " + config.File("file/tovelka/TOVELKA.INI") + "."});
     EXPECT_EQ(ReadFileBytes(config.File("file")), "");
+}
+
+// A screen reader names each control by what it holds.
+TEST_F(MainWindow, EveryControlHasAnAccessibleName) {
+    TfrmMain& f = Create();
+    std::vector<std::pair<QString, QString>> names{
+        {"mmCode", "Generated code"},
+        {"grpFormat", "Generated format"},
+        {"btnSaveBinary", "Save as binary"},
+        {"btnSaveASCII", "Save as ASCII"},
+        {"btnExit", "Exit"},
+        {"Label1", "System"},
+        {"Label6", "Note: Generated code is automatically put onto the clipboard"}};
+    for (int n = 1; n <= RowCount; ++n) {
+        const QString row = QString("Row %1 ").arg(n), number = QString::number(n);
+        names.insert(names.end(), {{"chkEnabled" + number, row + "enabled"},
+                                   {"chkToggle" + number, row + "toggle bit"},
+                                   {"cbSystem" + number, row + "system"},
+                                   {"cbCommand" + number, row + "command"},
+                                   {"mskDelay" + number, row + "delay in ms"}});
+    }
+    for (const auto& [objectName, name] : names) {
+        auto* widget = f.Widget()->findChild<QWidget*>(objectName);
+        ASSERT_NE(widget, nullptr) << objectName.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << objectName.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name.toStdString());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/vcl/combo_box_widget.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,6 +21,49 @@ QCompleter* PassedOnCompleter() {
     static QPointer<QCompleter> completer;
     if (!completer) completer = new QCompleter(QCoreApplication::instance());
     return completer;
+}
+
+// Qt's own interface for a combo box names it by its text on Linux and leaves
+// the name to a label relation; these boxes have no label beside them, so the
+// accessible name set on the box is its name, and the text its value.
+class TComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit TComboBoxAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value || (t == QAccessible::Name && Combo()->accessibleName().isEmpty()))
+            return Combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.expandable = true;
+        state.expanded = Combo()->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action != showMenuAction()) return QAccessibleWidget::doAction(action);
+        if (Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* ComboBoxAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(TComboBoxWidget::staticMetaObject.className()) || !object->isWidgetType())
+        return nullptr;
+    return new TComboBoxAccessible(static_cast<QComboBox*>(object));
 }
 
 // The keys that move the highlight in the open list (Alt with an arrow closes it).
@@ -41,6 +86,8 @@ bool IsListMoveKey(const QKeyEvent& key) {
 // which would also build the drop-down list's view at once; QComboBox builds
 // it on first use instead, the same as an editable box's.
 TComboBoxWidget::TComboBoxWidget() {
+    static const bool accessibleFactoryInstalled = (QAccessible::installFactory(ComboBoxAccessibleFactory), true);
+    (void)accessibleFactoryInstalled;
     auto* edit = new QLineEdit(this);
     edit->setCompleter(PassedOnCompleter());
     setLineEdit(edit);
