@@ -2,6 +2,7 @@
 
 #include "text/display_message.h"
 #include "ui/vcl/application_title.h"
+#include "ui/vcl/dispatch.h"
 #include "ui/vcl/error_box.h"
 #include "ui/vcl/qt_text.h"
 #include "ui/vcl/quit_signals.h"
@@ -64,6 +65,7 @@ void TApplication::Run() {
         }
     }
     DestroyForms();
+    Dispatch(OnEnd, this);
     quitSignals_.reset();
     ownedQApplication_.reset();
 }

@@ -44,8 +44,8 @@ public:
     }
 
     // Shows the main form and handles events until termination is requested.
-    // Then hides the forms, runs their OnDestroy, destroys them and shuts Qt
-    // down again if Initialize started it.
+    // Then hides the forms, runs their OnDestroy, destroys them, raises OnEnd
+    // and shuts Qt down again if Initialize started it.
     void Run();
 
     // Requests the end of the event loop; it ends once the event being
@@ -68,6 +68,11 @@ public:
     std::string Title() const;
 
     TForm* MainForm() const { return mainForm_; }
+
+    // Raised by Run once the forms are destroyed and before Qt shuts down, on
+    // every way the application ends: the last moment to hand something over
+    // to other programs.
+    TNotifyEvent OnEnd;
 
     // Hides each form, runs its OnDestroy and destroys it, last created first.
     // Run does this; tests that never run the loop call it themselves.
