@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6svg6 qt6-svg-dev
+  qt6-base-dev libqt6svg6 qt6-svg-dev libxcb1-dev
   fonts-liberation2 fonts-dejavu-core fonts-inconsolata
 )
 test_packages=(

@@ -1,12 +1,17 @@
 // The window application: create the main form, run until it is told to end.
 #include "ui/Main.h"
+#include "ui/clipboard_handover.h"
+#include "ui/clipboard_server.h"
 #include "ui/vcl/application.h"
 #include "ui/window_info.h"
 
+#include <cstring>
 #include <iostream>
+#include <string>
 
 int main(int argc, char* argv[]) {
     using namespace tovelka;
+    if (argc == 2 && std::strcmp(argv[1], ClipboardServerOption) == 0) return RunClipboardServer(argc, argv);
     // Before Qt starts: --help and --version work without a display.
     if (const auto text = WindowInfoText({argv + 1, argv + argc})) {
         std::cout << *text << std::flush;
@@ -14,6 +19,14 @@ int main(int argc, char* argv[]) {
     }
     Application->Initialize(argc, argv);
     Application->CreateForm(frmMain);
+    // The code the window shows as it closes; on X11 it must outlive the
+    // window on the clipboard, which the window has copied it to.
+    std::string code;
+    frmMain->OnDestroy = [formDestroy = frmMain->OnDestroy, &code](TObject* sender) {
+        code = frmMain->mmCode->Text();
+        if (formDestroy) formDestroy(sender);
+    };
+    Application->OnEnd = [&code](TObject*) { HandOverClipboard(code); };
     Application->Run();
     return 0;
 }

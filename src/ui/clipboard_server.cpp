@@ -1,0 +1,156 @@
+#include "ui/clipboard_server.h"
+
+#include "ui/vcl/qt_text.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tovelka {
+namespace {
+
+constexpr std::size_t MaxTextBytes = 64u << 20;
+
+std::runtime_error SystemError(const std::string& what, int error) {
+    return std::runtime_error(what + ": " + std::strerror(error));
+}
+
+// A closed reader must give EPIPE here, not end the window's process.
+class TIgnoredSigpipe {
+public:
+    TIgnoredSigpipe() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previous_);
+    }
+    ~TIgnoredSigpipe() { sigaction(SIGPIPE, &previous_, nullptr); }
+    TIgnoredSigpipe(const TIgnoredSigpipe&) = delete;
+    TIgnoredSigpipe& operator=(const TIgnoredSigpipe&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+void WriteAll(int fd, const std::string& text) {
+    const TIgnoredSigpipe ignored;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw SystemError("cannot hand the text to the clipboard server", errno);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Spawns the server reading from input; every other descriptor of ours stays
+// closed to it, so that it holds neither our terminal nor our pipes.
+void Spawn(int input) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGPIPE}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    // The running executable even if its file was replaced meanwhile; argv[0]
+    // still names it for ps.
+    std::string name = ToStdString(QCoreApplication::applicationFilePath());
+    std::string option = ClipboardServerOption;
+    char* argv[] = {name.data(), option.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw SystemError("cannot start the clipboard server", spawned);
+}
+
+class TFd {
+public:
+    explicit TFd(int fd = -1) : fd_(fd) {}
+    ~TFd() { Close(); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads all of standard input; false when it fails or is too long.
+bool ReadInput(std::string& text) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (text.size() + static_cast<std::size_t>(n) > MaxTextBytes) return false;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void StartClipboardServer(const std::string& text) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw SystemError("cannot start the clipboard server", errno);
+    TFd pipeReader(ends[0]), writer(ends[1]);
+    // Above the standard descriptors, which the server's own take the place of.
+    TFd reader(fcntl(pipeReader.Get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+    if (reader.Get() < 0) throw SystemError("cannot start the clipboard server", errno);
+    pipeReader.Close();
+    Spawn(reader.Get());
+    reader.Close();
+    WriteAll(writer.Get(), text);
+}
+
+int RunClipboardServer(int argc, char** argv) {
+    std::string text;
+    if (!ReadInput(text)) return 1;
+    const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        close(null);
+    }
+    if (text.empty()) return 0;
+    // Only X11 loses the clipboard with its owner. Not a session client
+    // either: a session manager must not restart or save this process.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("SESSION_MANAGER");
+    QGuiApplication application(argc, argv);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
+    });
+    clipboard->setText(ToQString(text));
+    if (!clipboard->ownsClipboard()) return 1;
+    return application.exec() == 0 ? 0 : 1;
+}
+
+}  // namespace tovelka
