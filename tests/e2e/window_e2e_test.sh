@@ -2,6 +2,9 @@
 # Drives the real tovelka window under Xvfb: clicks and types like a user,
 # reads the clipboard from outside while the window runs, closes the window
 # the way a window manager does, and checks TOVELKA.INI beside the executable.
+# With no clipboard manager running, the code stays on the clipboard after the
+# window has ended, served by tovelka's own background process until another
+# program copies something.
 # Usage: window_e2e_test.sh TOVELKA_EXECUTABLE CLOSE_WINDOW_TOOL
 set -euo pipefail
 
@@ -14,13 +17,20 @@ if [ -z "${TOVELKA_E2E_INNER:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tovelka_built" "$close_window"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(realpath "$(mktemp -d)")
+# The clipboard servers of this run only: they run this copy of the executable.
+servers() { pgrep -f "^$work/tovelka --serve-clipboard\$" || true; }
+cleanup() {
+  for p in $(servers); do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 cp "$tovelka_built" "$work/tovelka"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+copy_elsewhere() { printf '%s' "$1" | xclip -i -selection clipboard >/dev/null 2>&1; }
 
 # Waits until the clipboard holds exactly the expected text.
 expect_clipboard() {
@@ -31,6 +41,24 @@ expect_clipboard() {
     sleep 0.1
   done
   fail "clipboard: expected $(printf '%q' "$expected"), got: $got"
+}
+
+# Prints the one clipboard server that runs.
+the_server() {
+  local found
+  found=$(servers)
+  [ "$(printf '%s\n' "$found" | grep -c .)" -eq 1 ] || fail "expected one clipboard server, found: ${found:-none}"
+  echo "$found"
+}
+
+# Waits up to a second for the process to end. Its parent has ended before
+# it, so it may stay a zombie where nothing reaps orphans (a container).
+expect_gone_soon() {
+  for _ in $(seq 1 10); do
+    case "$(ps -o stat= -p "$1" 2>/dev/null)" in "" | Z*) return 0 ;; esac
+    sleep 0.1
+  done
+  fail "$2"
 }
 
 cd "$work"
@@ -71,6 +99,9 @@ ini="$work/TOVELKA.INI"
 grep -q $'^chkEnabled1=1\r$' "$ini" || fail "chkEnabled1 not saved: $(cat -A "$ini" | head -40)"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "cbCommand1 not saved"
 grep -q $'^grpFormat=0\r$' "$ini" || fail "grpFormat not saved"
+# The window is gone; the line is still on the clipboard.
+expect_clipboard "$command12"$'\r\n'
+server=$(the_server)
 
 # A second run restores the row from TOVELKA.INI, builds its line once at the
 # start, and saves again when it is told to end with SIGTERM.
@@ -79,12 +110,15 @@ pid=$!
 timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' >/dev/null ||
   fail "the window did not appear the second time"
 expect_clipboard "$command12"$'\r\n'
+expect_gone_soon "$server" "the clipboard server outlived the next run's copy"
 rm "$ini"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM; stderr: $(cat "$work/stderr")"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved on SIGTERM"
+expect_clipboard "$command12"$'\r\n'
+server=$(the_server)
 
 # The focus starts on Exit: Space at once ends the run, and the settings are saved.
 ./tovelka >"$work/stdout" 2>"$work/stderr" &
@@ -92,6 +126,7 @@ pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
   fail "the window did not appear the third time"
 expect_clipboard "$command12"$'\r\n'  # restored and built: the file has been read
+expect_gone_soon "$server" "the clipboard server outlived the next run's copy"
 rm "$ini"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 xdotool key --window "$window" space
@@ -101,4 +136,32 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Exit; stderr: $(cat "$work/stderr")"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved after Exit"
+expect_clipboard "$command12"$'\r\n'
+server=$(the_server)
+[ -z "$(ps -o tty= -p "$server" | tr -d ' ?')" ] || fail "the clipboard server holds a terminal"
+[ "$(ps -o sid= -p "$server" | tr -d ' ')" = "$server" ] || fail "the clipboard server has no session of its own"
+for fd in 0 1 2; do
+  [ "$(readlink "/proc/$server/fd/$fd")" = /dev/null ] || fail "the clipboard server's descriptor $fd is not /dev/null"
+done
+copy_elsewhere other
+expect_gone_soon "$server" "the clipboard server did not end when another program took the clipboard"
+expect_clipboard other
+
+# Another program's copy before the end is left alone: no server starts.
+./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+  fail "the window did not appear the fourth time"
+expect_clipboard "$command12"$'\r\n'
+copy_elsewhere other
+expect_clipboard other
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --window "$window" space
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka the fourth time"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after the fourth Exit; stderr: $(cat "$work/stderr")"
+[ -z "$(servers)" ] || fail "a clipboard server started though another program had taken the clipboard"
+expect_clipboard other
 echo "window end-to-end: passed"
