@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -21,7 +22,7 @@ extern char** environ;
 namespace tovelka {
 namespace {
 
-constexpr std::size_t MaxTextBytes = 64u << 20;
+constexpr std::size_t MaxInputBytes = (64u << 20) + 32;
 
 std::runtime_error SystemError(const std::string& what, int error) {
     return std::runtime_error(what + ": " + std::strerror(error));
@@ -63,6 +64,8 @@ void Spawn(int input) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // Keeps no folder (a removable disk) busy.
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -102,6 +105,24 @@ private:
     int fd_;
 };
 
+// The text as the server reads it: its length in decimal, a line feed, the
+// text. A writer that dies halfway leaves a text that is refused, not served.
+std::string Framed(const std::string& text) {
+    return std::to_string(text.size()) + '\n' + text;
+}
+
+std::optional<std::string> Unframed(const std::string& input) {
+    const std::size_t end = input.find('\n');
+    if (end == std::string::npos || end == 0 || end > 9) return std::nullopt;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (input[i] < '0' || input[i] > '9') return std::nullopt;
+        size = size * 10 + static_cast<std::size_t>(input[i] - '0');
+    }
+    if (input.size() - end - 1 != size) return std::nullopt;
+    return input.substr(end + 1);
+}
+
 // Reads all of standard input; false when it fails or is too long.
 bool ReadInput(std::string& text) {
     char buffer[65536];
@@ -110,7 +131,7 @@ bool ReadInput(std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        if (text.size() + static_cast<std::size_t>(n) > MaxTextBytes) return false;
+        if (text.size() + static_cast<std::size_t>(n) > MaxInputBytes) return false;
         text.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -127,18 +148,20 @@ void StartClipboardServer(const std::string& text) {
     pipeReader.Close();
     Spawn(reader.Get());
     reader.Close();
-    WriteAll(writer.Get(), text);
+    WriteAll(writer.Get(), Framed(text));
 }
 
 int RunClipboardServer(int argc, char** argv) {
-    std::string text;
-    if (!ReadInput(text)) return 1;
+    std::string input;
+    const bool read = ReadInput(input);
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null >= 0) {
         dup2(null, STDIN_FILENO);
         close(null);
     }
-    if (text.empty()) return 0;
+    const std::optional<std::string> text = read ? Unframed(input) : std::nullopt;
+    if (!text) return 1;
+    if (text->empty()) return 0;
     // Only X11 loses the clipboard with its owner. Not a session client
     // either: a session manager must not restart or save this process.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -148,7 +171,7 @@ int RunClipboardServer(int argc, char** argv) {
     QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
     });
-    clipboard->setText(ToQString(text));
+    clipboard->setText(ToQString(*text));
     if (!clipboard->ownsClipboard()) return 1;
     return application.exec() == 0 ? 0 : 1;
 }
