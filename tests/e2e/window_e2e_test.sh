@@ -5,23 +5,26 @@
 # With no clipboard manager running, the code stays on the clipboard after the
 # window has ended, served by tovelka's own background process until another
 # program copies something.
-# Usage: window_e2e_test.sh TOVELKA_EXECUTABLE CLOSE_WINDOW_TOOL
+# Usage: window_e2e_test.sh TOVELKA_EXECUTABLE CLOSE_WINDOW_TOOL FAKE_CLIPBOARD_MANAGER
 set -euo pipefail
 
 tovelka_built=$(realpath "$1")
 close_window=$(realpath "$2")
+fake_clipboard_manager=$(realpath "$3")
 
 if [ -z "${TOVELKA_E2E_INNER:-}" ]; then
   # Re-run this script inside a private X server.
   export TOVELKA_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tovelka_built" "$close_window"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$tovelka_built" "$close_window" "$fake_clipboard_manager"
 fi
 
 work=$(realpath "$(mktemp -d)")
 # The clipboard servers of this run only: they run this copy of the executable.
 servers() { pgrep -f "^$work/tovelka --serve-clipboard\$" || true; }
+manager=""
 cleanup() {
-  for p in $(servers); do kill "$p" 2>/dev/null || true; done
+  for p in $(servers) $manager; do kill "$p" 2>/dev/null || true; done
+  [ -z "$manager" ] || wait "$manager" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -164,4 +167,23 @@ wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after the fourth Exit; stderr: $(cat "$work/stderr")"
 [ -z "$(servers)" ] || fail "a clipboard server started though another program had taken the clipboard"
 expect_clipboard other
+
+# A clipboard manager takes the text over itself (Qt offers it): no server starts.
+"$fake_clipboard_manager" >"$work/manager" &
+manager=$!
+for _ in $(seq 1 50); do grep -q ready "$work/manager" && break; sleep 0.1; done
+grep -q ready "$work/manager" || fail "the fake clipboard manager did not start"
+./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+  fail "the window did not appear the fifth time"
+expect_clipboard "$command12"$'\r\n'
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --window "$window" space
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka the fifth time"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status with a clipboard manager; stderr: $(cat "$work/stderr")"
+[ -z "$(servers)" ] || fail "a clipboard server started though a clipboard manager runs"
 echo "window end-to-end: passed"
