@@ -2,6 +2,7 @@
 #include "ui/vcl/check_box.h"
 #include "ui/vcl/combo_box.h"
 #include "ui/vcl/form.h"
+#include "ui/vcl/form_window.h"
 #include "ui/vcl/label.h"
 #include "ui/vcl/mask_edit.h"
 #include "ui/vcl/memo.h"
@@ -129,6 +130,36 @@ TEST_F(FormTest, CaptionIsTheWindowTitle) {
     EXPECT_EQ(form.Caption(), "Learned code generator RC5 IrDA device on parallel port");
     EXPECT_EQ(form.Widget()->windowTitle(), "Learned code generator RC5 IrDA device on parallel port");
 }
+
+struct TFitCase {
+    const char* name;
+    QRect available;
+    QRect placed;
+};
+
+void PrintTo(const TFitCase& fit, std::ostream* out) {
+    *out << fit.name;
+}
+
+class FitFrameTest : public testing::TestWithParam<TFitCase> {};
+
+// The designed frame (199, 69, 664, 671) on screens of several sizes.
+TEST_P(FitFrameTest, MovesOnlyAsFarAsNeededAndCutsOnlyWhatIsTooLarge) {
+    EXPECT_EQ(FitFrameInto(QRect(199, 69, 664, 671), GetParam().available), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FitFrameTest,
+                         testing::Values(TFitCase{"Fits", {0, 0, 1280, 1024}, {199, 69, 664, 671}},
+                                         TFitCase{"FitsBesidePanels", {48, 32, 1232, 992}, {199, 69, 664, 671}},
+                                         TFitCase{"ScreenOf1024x768", {0, 0, 1024, 768}, {199, 69, 664, 671}},
+                                         TFitCase{"BottomPanelOn1024x768", {0, 0, 1024, 708}, {199, 37, 664, 671}},
+                                         TFitCase{"TopPanelOn1024x768", {0, 100, 1024, 668}, {199, 100, 664, 668}},
+                                         TFitCase{"NarrowScreen", {0, 0, 800, 1024}, {136, 69, 664, 671}},
+                                         TFitCase{"ScreenOf800x600", {0, 0, 800, 600}, {136, 0, 664, 600}},
+                                         TFitCase{"DoubleScaleOn1280x1024", {0, 0, 640, 512}, {0, 0, 640, 512}},
+                                         TFitCase{"SecondScreenToTheRight", {1280, 0, 1024, 768}, {1280, 69, 664, 671}},
+                                         TFitCase{"NoScreen", {}, {199, 69, 664, 671}}),
+                         [](const testing::TestParamInfo<TFitCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tovelka

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -522,6 +523,21 @@ TEST_F(MainWindow, EveryControlHasAnAccessibleName) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(accessible, nullptr) << objectName.toStdString();
         EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name.toStdString());
+    }
+}
+
+// Run also at double scale (window_tests_double_scale): the window keeps its
+// designed place where that lies inside the screen, and otherwise all of it
+// stays in view.
+TEST_F(MainWindow, OpensInsideTheScreensAvailableArea) {
+    TfrmMain& f = Create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Widget()));
+    const QRect available = f.Widget()->screen()->availableGeometry();
+    const QRect frame = f.Widget()->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    if (available.contains(QRect(199, 69, 664, 671))) {
+        EXPECT_EQ(frame, QRect(199, 69, 664, 671));
     }
 }
 

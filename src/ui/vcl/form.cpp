@@ -76,6 +76,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::Show() {
     ApplyTabOrder();
     if (scrollRangeDirty_) ApplyScrollRange();
+    if (!fittedIntoScreen_) {
+        fittedIntoScreen_ = true;
+        window_->fitOuterGeometryIntoScreen();
+    }
     window_->show();
     window_->activateWindow();
     FocusFirstControl();

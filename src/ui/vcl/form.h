@@ -50,9 +50,12 @@ public:
     // The form's font: every control that sets no font of its own shows it.
     void SetFont(const QFont& font);
 
-    // The window's outer frame in screen pixels.
+    // The window's outer frame in screen pixels, as designed.
     void SetBounds(int left, int top, int width, int height);
 
+    // Shows the window. The first time, its frame is moved (and cut down where
+    // it is larger) only as far as it takes to lie inside the available area
+    // of its screen.
     void Show();
     bool Visible() const;
     // What the window's close button does: for the main form, a request to end
@@ -93,6 +96,7 @@ private:
     bool tabOrderDirty_ = true;
     bool scrollRangeDirty_ = false;
     bool destroyed_ = false;
+    bool fittedIntoScreen_ = false;
 };
 
 }  // namespace tovelka

@@ -1,8 +1,21 @@
 #include "ui/vcl/form_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tovelka {
+
+QRect FitFrameInto(const QRect& designed, const QRect& available) {
+    if (!available.isValid()) return designed;
+    const int width = std::min(designed.width(), available.width());
+    const int height = std::min(designed.height(), available.height());
+    const int left = std::clamp(designed.left(), available.left(), available.left() + available.width() - width);
+    const int top = std::clamp(designed.top(), available.top(), available.top() + available.height() - height);
+    return {left, top, width, height};
+}
 
 TFormWindow::TFormWindow(std::function<void()> onCloseRequest) : onCloseRequest_(std::move(onCloseRequest)) {
     setFrameShape(QFrame::NoFrame);
@@ -15,6 +28,15 @@ TFormWindow::TFormWindow(std::function<void()> onCloseRequest) : onCloseRequest_
 void TFormWindow::setOuterGeometry(const QRect& outer) {
     outer_ = outer;
     applyOuterGeometry();
+}
+
+// The screen it opens on is the one under the designed corner, or else the
+// one Qt would put it on (the primary screen).
+void TFormWindow::fitOuterGeometryIntoScreen() {
+    if (!outer_.isValid()) return;
+    QScreen* screen = QGuiApplication::screenAt(outer_.topLeft());
+    if (!screen) screen = this->screen();
+    if (screen) setOuterGeometry(FitFrameInto(outer_, screen->availableGeometry()));
 }
 
 // The window is closed by the application, not by the close button: the
