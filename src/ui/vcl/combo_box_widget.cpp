@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <memory>
+
 namespace tovelka {
 
 namespace {
@@ -136,8 +138,11 @@ bool TComboBoxWidget::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress || !IsListMoveKey(*key)) return QComboBox::eventFilter(watched, event);
     const QModelIndex before = view()->currentIndex();
+    // A copy, not the user's event itself, so that Qt does not look for a
+    // shortcut in the same key press twice.
+    const std::unique_ptr<QEvent> copy(event->clone());
     forwardingKey_ = true;
-    QCoreApplication::sendEvent(watched, event);
+    QCoreApplication::sendEvent(watched, copy.get());
     forwardingKey_ = false;
     const QModelIndex after = view()->currentIndex();
     if (after.isValid() && after != before) {
