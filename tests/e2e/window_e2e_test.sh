@@ -64,12 +64,27 @@ expect_gone_soon() {
   fail "$2"
 }
 
-cd "$work"
-./tovelka >"$work/stdout" 2>"$work/stderr" &
-pid=$!
+# Starts tovelka and waits for its window: sets pid and window.
+start_window() {
+  ./tovelka >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+    fail "the window did not appear ($1)"
+}
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
-  fail "the window did not appear"
+# Space on the focused Exit button; tovelka must end with status 0.
+exit_with_space() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" space
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka ($1)"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Exit ($1); stderr: $(cat "$work/stderr")"
+}
+
+cd "$work"
+start_window "first run"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the client area's top left
 
@@ -124,20 +139,11 @@ expect_clipboard "$command12"$'\r\n'
 server=$(the_server)
 
 # The focus starts on Exit: Space at once ends the run, and the settings are saved.
-./tovelka >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
-  fail "the window did not appear the third time"
+start_window "third run"
 expect_clipboard "$command12"$'\r\n'  # restored and built: the file has been read
 expect_gone_soon "$server" "the clipboard server outlived the next run's copy"
 rm "$ini"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" space
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after Exit; stderr: $(cat "$work/stderr")"
+exit_with_space "third run"
 grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved after Exit"
 expect_clipboard "$command12"$'\r\n'
 server=$(the_server)
@@ -151,20 +157,11 @@ expect_gone_soon "$server" "the clipboard server did not end when another progra
 expect_clipboard other
 
 # Another program's copy before the end is left alone: no server starts.
-./tovelka >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
-  fail "the window did not appear the fourth time"
+start_window "fourth run"
 expect_clipboard "$command12"$'\r\n'
 copy_elsewhere other
 expect_clipboard other
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" space
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka the fourth time"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after the fourth Exit; stderr: $(cat "$work/stderr")"
+exit_with_space "fourth run"
 [ -z "$(servers)" ] || fail "a clipboard server started though another program had taken the clipboard"
 expect_clipboard other
 
@@ -173,17 +170,8 @@ expect_clipboard other
 manager=$!
 for _ in $(seq 1 50); do grep -q ready "$work/manager" && break; sleep 0.1; done
 grep -q ready "$work/manager" || fail "the fake clipboard manager did not start"
-./tovelka >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
-  fail "the window did not appear the fifth time"
+start_window "fifth run, with a clipboard manager"
 expect_clipboard "$command12"$'\r\n'
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" space
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Space on the Exit button did not end tovelka the fifth time"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status with a clipboard manager; stderr: $(cat "$work/stderr")"
+exit_with_space "fifth run, with a clipboard manager"
 [ -z "$(servers)" ] || fail "a clipboard server started though a clipboard manager runs"
 echo "window end-to-end: passed"
