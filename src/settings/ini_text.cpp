@@ -4,6 +4,7 @@
 #include "settings/text_splice.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace tovelka {
@@ -299,9 +300,12 @@ public:
             if (!section.Added.empty())
                 changes.push_back({{section.Entries.insertAt_, section.Entries.insertAt_, EntryLines(section)}, true});
         }
-        // A line's replacement starts after its first byte, so never where lines are added.
-        std::sort(changes.begin(), changes.end(),
-                  [](const TChange& a, const TChange& b) { return a.Splice.From < b.Splice.From; });
+        // A line's replacement starts after its first byte, so it can start where
+        // lines are added only when it is the last line of the text, with no "="
+        // and no line end: then the line is finished before lines follow it.
+        std::sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) {
+            return std::tie(a.Splice.From, a.AddsLines) < std::tie(b.Splice.From, b.AddsLines);
+        });
         // Lines are added after a line end: one the text has, one that a
         // replaced line ending right there brings, or a CR LF put in.
         auto endsLine = [&](std::size_t i, std::size_t at) {

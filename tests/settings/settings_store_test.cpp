@@ -140,6 +140,26 @@ TEST(SaveSettings, WritesEachKindInItsForm) {
     EXPECT_NE(file.find("\r\ngrpFormat=-1\r\n"), std::string::npos);
 }
 
+// The file's last line is a key with no "=" and no line end, and keys are
+// added after it: the line is finished first (found by fuzzing).
+TEST(SaveSettings, FinishesALastLineWithoutEqualsBeforeAddingKeysAfterIt) {
+    const std::size_t combos = InitialFile.find("[ComboBoxes]"), radios = InitialFile.find("[RadioGroups]");
+    std::string comboSection = InitialFile.substr(combos, radios - combos);
+    const std::string tenth = "cbSystem10=0\r\ncbCommand10=0\r\n";
+    comboSection.erase(comboSection.find(tenth), tenth.size());
+    const std::string ninth = "cbCommand9=0\r\n";
+    comboSection.erase(comboSection.find(ninth));
+    std::string before = InitialFile;
+    before.erase(combos, radios - combos);
+    before += comboSection + "cbCommand9";
+
+    const TTempFolder folder;
+    const std::string path = folder.File("TOVELKA.INI");
+    WriteFileBytes(path, before);
+    SaveSettings(InitialSettingValues(), path);
+    EXPECT_EQ(ReadFileBytes(path), before + "=0\r\n" + tenth);
+}
+
 TEST(SaveSettings, KeepsTheLinesOfAText) {
     // A text typed with line breaks must not add lines or keys to the file.
     const TTempFolder folder;
