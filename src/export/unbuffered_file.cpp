@@ -2,8 +2,6 @@
 
 #include "export/in_out_error.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -12,14 +10,6 @@ namespace tovelka {
 namespace {
 
 constexpr int DiskFull = 101;
-
-int OpenRetrying(TFileCalls& calls, const std::string& path) {
-    int fd;
-    do {
-        fd = calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 std::optional<EInOutError> WriteOneByte(TFileCalls& calls, int fd, char byte) {
     ssize_t written;
@@ -49,14 +39,6 @@ void TUnbufferedFile::Write(std::string_view bytes) {
 void TUnbufferedFile::Close() {
     // Never retried: on Linux the descriptor is gone even when close fails.
     if (calls_.Close(std::exchange(fd_, -1)) != 0) throw InOutErrorFromErrno(errno);
-}
-
-void WriteFileByteByByte(std::string_view bytes, const std::string& path, TFileCalls& calls) {
-    const int fd = OpenRetrying(calls, path);
-    if (fd < 0) throw InOutErrorFromErrno(errno);
-    TUnbufferedFile file(calls, fd);
-    file.Write(bytes);
-    file.Close();
 }
 
 }  // namespace tovelka

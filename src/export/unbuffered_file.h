@@ -34,10 +34,4 @@ private:
     int fd_;
 };
 
-// Creates the file at path (an existing one is emptied) and writes the bytes
-// through a TUnbufferedFile. Throws EInOutError: a failed creation leaves
-// everything as it was; a failed write leaves the file, closed, with the
-// bytes before it.
-void WriteFileByteByByte(std::string_view bytes, const std::string& path, TFileCalls& calls = PosixFileCalls());
-
 }  // namespace tovelka

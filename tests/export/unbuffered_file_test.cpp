@@ -72,6 +72,15 @@ private:
     int interruptsLeft_ = 0;
 };
 
+// A new file at path, written through a TUnbufferedFile and closed.
+void WriteFileByteByByte(std::string_view bytes, const std::string& path, TFileCalls& calls) {
+    const int fd = calls.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    TUnbufferedFile file(calls, fd);
+    file.Write(bytes);
+    file.Close();
+}
+
 std::optional<EInOutError> FailureOf(std::string_view bytes, const std::string& path, FaultyFileCalls& calls) {
     return Caught<EInOutError>([&] { WriteFileByteByByte(bytes, path, calls); });
 }
@@ -82,7 +91,7 @@ void ExpectClosedOnce(const FaultyFileCalls& calls) {
     EXPECT_EQ(calls.ClosedFd, calls.OpenedFd);
 }
 
-TEST(WriteFileByteByByte, WritesEachByteOnItsOwnAndCloses) {
+TEST(UnbufferedFile, WritesEachByteOnItsOwnAndCloses) {
     TTempFolder folder;
     FaultyFileCalls calls;
     const std::string bytes("\x00\x21\x03\x9D\n", 5);
@@ -93,7 +102,7 @@ TEST(WriteFileByteByByte, WritesEachByteOnItsOwnAndCloses) {
     EXPECT_EQ(ReadFileBytes(folder.File("code")), bytes);
 }
 
-TEST(WriteFileByteByByte, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
+TEST(UnbufferedFile, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
     TTempFolder folder;
     const std::string path = folder.File("code");
     WriteFileBytes(path, "former content");
@@ -111,7 +120,7 @@ TEST(WriteFileByteByByte, AFailingWriteLeavesAClosedFileWithTheBytesBeforeIt) {
     EXPECT_EQ(ReadFileBytes(path), std::string("\x00\x21\x03", 3));
 }
 
-TEST(WriteFileByteByByte, AWriteThatStoresNothingIsDiskFull) {
+TEST(UnbufferedFile, AWriteThatStoresNothingIsDiskFull) {
     TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 1;
@@ -123,7 +132,7 @@ TEST(WriteFileByteByByte, AWriteThatStoresNothingIsDiskFull) {
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "A");
 }
 
-TEST(WriteFileByteByByte, AnotherWriteErrorKeepsItsNumber) {
+TEST(UnbufferedFile, AnotherWriteErrorKeepsItsNumber) {
     TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 0;
@@ -136,7 +145,7 @@ TEST(WriteFileByteByByte, AnotherWriteErrorKeepsItsNumber) {
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "");
 }
 
-TEST(WriteFileByteByByte, AnInterruptedWriteIsRepeated) {
+TEST(UnbufferedFile, AnInterruptedWriteIsRepeated) {
     TTempFolder folder;
     FaultyFileCalls calls;
     calls.InterruptedWrites = 2;
@@ -144,7 +153,7 @@ TEST(WriteFileByteByByte, AnInterruptedWriteIsRepeated) {
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "ABC");
 }
 
-TEST(WriteFileByteByByte, AFailingCloseIsReported) {
+TEST(UnbufferedFile, AFailingCloseIsReported) {
     TTempFolder folder;
     FaultyFileCalls calls;
     calls.CloseErrno = EIO;
@@ -155,7 +164,7 @@ TEST(WriteFileByteByByte, AFailingCloseIsReported) {
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "AB");
 }
 
-TEST(WriteFileByteByByte, TheCloseErrorWinsOverAWriteError) {
+TEST(UnbufferedFile, TheCloseErrorWinsOverAWriteError) {
     TTempFolder folder;
     FaultyFileCalls calls;
     calls.WritesBeforeFailure = 1;
@@ -167,25 +176,6 @@ TEST(WriteFileByteByByte, TheCloseErrorWinsOverAWriteError) {
     EXPECT_STREQ(error->what(), "Disk full");
     ExpectClosedOnce(calls);
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "A");
-}
-
-TEST(WriteFileByteByByte, AFailedCreationClosesNothing) {
-    TTempFolder folder;
-    FaultyFileCalls calls;
-    const auto error = FailureOf("AB", folder.File("missing/code"), calls);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->ErrorCode, 3);
-    EXPECT_EQ(calls.Writes, 0);
-    EXPECT_EQ(calls.CloseCount, 0);
-}
-
-TEST(WriteFileByteByByte, CreatesTheFileWithTheUsualPermissions) {
-    TTempFolder folder;
-    const mode_t previous = ::umask(022);
-    WriteFileByteByByte("A", folder.File("code"));
-    ::umask(previous);
-    const auto permissions = std::filesystem::status(folder.File("code")).permissions();
-    EXPECT_EQ(permissions, std::filesystem::perms(0644));
 }
 
 }  // namespace
