@@ -35,17 +35,16 @@ std::vector<std::string> NumberTexts(int last) {
 
 TfrmMain::TfrmMain() {
     SetName("frmMain");
-    CreateComponents();
-    LayOut();
     const TSettingValues initial = InitialSettingValues();
+    CreateComponents(initial);
+    LayOut();
     for (std::size_t i = 0; i < initial.size(); ++i) ApplyValue(i, initial[i]);
     BindEvents();
 }
 
 // Creates the components in the window's own order: the order they are held
 // in and the order their settings are written in.
-void TfrmMain::CreateComponents() {
-    const TSettingValues parameters = InitialSettingValues();
+void TfrmMain::CreateComponents(const TSettingValues& parameters) {
     const auto* other = std::begin(OtherWindowComponents);
     for (std::size_t created = 0;; ++created) {
         for (; other != std::end(OtherWindowComponents) && other->AfterParameters == created; ++other) {

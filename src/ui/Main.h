@@ -61,7 +61,7 @@ private:
         std::string Shown;
     };
 
-    void CreateComponents();
+    void CreateComponents(const TSettingValues& parameters);
     void LayOut();
     // Names each control that shows no caption of its own for screen readers.
     void NameForAccessibility();
