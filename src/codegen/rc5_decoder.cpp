@@ -12,8 +12,10 @@
 
 namespace tovelka {
 
-EDecodeError::EDecodeError(std::size_t token, const std::string& message)
-    : std::runtime_error("token " + std::to_string(token) + ": " + message), token_(token) {}
+EDecodeError::EDecodeError(std::size_t token, const std::string& message) : EDecodeError("token", token, message) {}
+
+EDecodeError::EDecodeError(std::string_view placeName, std::size_t place, const std::string& message)
+    : std::runtime_error(std::string(placeName) + ' ' + std::to_string(place) + ": " + message), place_(place) {}
 
 namespace {
 
@@ -153,15 +155,7 @@ constexpr std::uint64_t HalfBitCarrierUnits = std::uint64_t{HalfBitCycles} * Own
 constexpr double MicrosecondsPerCarrierUnit = 0.241246;  // one period lasts carrier word x this
 
 TLeadOutDelay ProntoDelay(unsigned leadOut, unsigned carrierWord) {
-    if (carrierWord == OwnCarrierWord) {
-        // The generator's own carrier: undo its rounding of Delay x 37.01
-        // exactly. Only a delay of 0 gives the floor, so the floor means 0.
-        if (leadOut == SaturatedLeadOut) return {MaxProntoDelay, true};
-        if (leadOut <= static_cast<unsigned>(ProntoLeadOutFloor)) return {0, false};
-        // Delay = lead-out / 37.01, rounded to nearest.
-        constexpr std::uint64_t centiPeriods = ProntoCentiPeriodsPerMillisecond;
-        return {static_cast<std::uint32_t>((std::uint64_t{leadOut} * 200 + centiPeriods) / (2 * centiPeriods)), false};
-    }
+    if (carrierWord == OwnCarrierWord) return {DelayOfProntoLeadOut(leadOut), leadOut == SaturatedLeadOut};
     // Another tool's carrier: the lead-out's duration, to the nearest
     // millisecond; one half-bit or less is no pause after the frame at all.
     const double milliseconds = leadOut * (carrierWord * MicrosecondsPerCarrierUnit) / 1000.0;
@@ -352,6 +346,15 @@ TDecodedLine ReadInternalLine(std::string_view line) {
 }
 
 }  // namespace
+
+std::uint32_t DelayOfProntoLeadOut(unsigned leadOut) {
+    // Only a delay of 0 gives the floor, so the floor means 0.
+    if (leadOut >= static_cast<unsigned>(SaturatedLeadOut)) return MaxProntoDelay;
+    if (leadOut <= static_cast<unsigned>(ProntoLeadOutFloor)) return 0;
+    // Delay = lead-out / 37.01, rounded to nearest.
+    constexpr std::uint64_t centiPeriods = ProntoCentiPeriodsPerMillisecond;
+    return static_cast<std::uint32_t>((std::uint64_t{leadOut} * 200 + centiPeriods) / (2 * centiPeriods));
+}
 
 TDecodedLine DecodeCodeLine(std::string_view line) {
     constexpr const char* Header = "a Pronto header (\"0000\") or the internal header (\"02\")";

@@ -16,6 +16,11 @@ namespace tovelka {
 inline constexpr std::uint32_t MaxProntoDelay = 1770;
 inline constexpr std::uint32_t MaxInternalDelay = 878;
 
+// The delay a lead-out of carrier word 0070 stands for: the exact inverse
+// of the encoder's rounding (the floor reads as 0; FFFF as MaxProntoDelay,
+// though the real delay may have been longer).
+std::uint32_t DelayOfProntoLeadOut(unsigned leadOut);
+
 // One row of a code line read back: either a frame or the empty row code the
 // generator leaves for a row that its range check rejected.
 struct TDecodedRow {
@@ -35,15 +40,17 @@ struct TDecodedLine {
     std::vector<TDecodedRow> Rows;  // in line order
 };
 
-// A line that is not a valid code. The message begins with "token N: " and
-// says what was expected there.
+// A text that is not a valid code. The message begins with the place, as
+// "token N: " (or "line N: ", "value N: " for the other formats), and says
+// what was expected there.
 class EDecodeError : public std::runtime_error {
 public:
     EDecodeError(std::size_t token, const std::string& message);
-    std::size_t Token() const { return token_; }
+    EDecodeError(std::string_view placeName, std::size_t place, const std::string& message);
+    std::size_t Place() const { return place_; }
 
 private:
-    std::size_t token_;
+    std::size_t place_;
 };
 
 // Reads a code line (either layout, recognised by its header) back into its

@@ -124,6 +124,19 @@ int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16
     return bursts.count;
 }
 
+int AppendRC5ProntoWords(std::vector<std::uint16_t>& out, bool toggle, std::uint16_t system, std::uint16_t command,
+                         std::uint16_t delay) {
+    if (!IsInRange(system, command, delay)) return 0;
+    const BurstList bursts = Bursts(FrameWord(toggle, system, command));
+    for (int i = 0; i < bursts.count; ++i) {
+        const Burst& b = bursts.items[i];
+        out.push_back(static_cast<std::uint16_t>(b.markHalfBits * HalfBitCycles));
+        out.push_back(
+            static_cast<std::uint16_t>(i + 1 == bursts.count ? ProntoLeadOut(delay) : b.spaceHalfBits * HalfBitCycles));
+    }
+    return bursts.count;
+}
+
 int RC5PairCount(bool toggle, std::uint16_t system, std::uint16_t command, std::uint16_t delay) {
     if (!IsInRange(system, command, delay)) return 0;
     return Bursts(FrameWord(toggle, system, command)).count;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tovelka {
 
@@ -53,6 +54,12 @@ TRowCode BuildRC5Code(TCodeFormat format, bool toggle, std::uint16_t system, std
 // rows join without copies. Returns the pair count.
 int AppendRC5Code(std::string& out, TCodeFormat format, bool toggle, std::uint16_t system, std::uint16_t command,
                   std::uint16_t delay);
+
+// The same row code in the Pronto layout as numbers: its burst pair words
+// (mark, space, mark, ...) in periods of carrier 0070, appended to out.
+// Returns the pair count (0, and nothing appended, for a row out of range).
+int AppendRC5ProntoWords(std::vector<std::uint16_t>& out, bool toggle, std::uint16_t system, std::uint16_t command,
+                         std::uint16_t delay);
 
 // The pair count AppendRC5Code returns, without writing the code.
 int RC5PairCount(bool toggle, std::uint16_t system, std::uint16_t command, std::uint16_t delay);

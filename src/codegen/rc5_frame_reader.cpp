@@ -36,13 +36,16 @@ void TRC5FrameReader::AddSpace(int halfBits, std::size_t token) {
 
 void TRC5FrameReader::Append(bool mark, std::size_t token) {
     if (count_ == FrameSymbols)
-        throw EDecodeError(token, "expected the frame that began at token " + std::to_string(frameStart_) +
-                                      " to end after 14 bits, found a run that goes on past bit 0");
+        throw EDecodeError(placeName_, token,
+                           "expected the frame that began at " + std::string(placeName_) + ' ' +
+                               std::to_string(frameStart_) +
+                               " to end after 14 bits, found a run that goes on past bit 0");
     const int index = count_++;
     if (mark) symbols_ |= 1u << index;
     if (index % 2 == 1 && SymbolAt(symbols_, index - 1) == mark)
-        throw EDecodeError(token, "expected a mark and a space in frame bit " + std::to_string(BitOfSymbol(index)) +
-                                      " (Manchester coding), found two " + (mark ? "marks" : "spaces"));
+        throw EDecodeError(placeName_, token,
+                           "expected a mark and a space in frame bit " + std::to_string(BitOfSymbol(index)) +
+                               " (Manchester coding), found two " + (mark ? "marks" : "spaces"));
 }
 
 void TRC5FrameReader::FinishFrame(std::uint32_t delay, bool saturated) {
@@ -70,15 +73,16 @@ void TRC5FrameReader::AddEmptyRowCode(std::size_t token) {
     rows_.push_back(row);
 }
 
-void TRC5FrameReader::EndOfLine(std::size_t token) {
-    if (count_ != 0) FailCutShort(token, 0, "the end of the line");
+void TRC5FrameReader::EndOfLine(std::size_t token, std::string_view found) {
+    if (count_ != 0) FailCutShort(token, 0, found);
 }
 
 void TRC5FrameReader::FailCutShort(std::size_t token, std::size_t pairStart, std::string_view found) const {
     const std::size_t start = count_ != 0 ? frameStart_ : pairStart;
     const std::string what = count_ == FrameSymbols ? "the lead-out of the frame" : "the rest of the 14-bit frame";
-    throw EDecodeError(
-        token, "expected " + what + " that began at token " + std::to_string(start) + ", found " + std::string(found));
+    throw EDecodeError(placeName_, token,
+                       "expected " + what + " that began at " + std::string(placeName_) + ' ' + std::to_string(start) +
+                           ", found " + std::string(found));
 }
 
 }  // namespace tovelka

@@ -15,6 +15,10 @@ namespace tovelka {
 // violation or a frame that is not 14 bits.
 class TRC5FrameReader {
 public:
+    // Places are counted as tokens of a line unless another name is given
+    // ("line", "value"); it names them in every error.
+    explicit TRC5FrameReader(std::string_view placeName = "token") : placeName_(placeName) {}
+
     // A mark run of 1 or 2 half-bits, the first of its burst pair. Returns
     // true when it completes the frame: the pair's space is then the lead-out
     // and goes to FinishFrame instead of AddSpace.
@@ -24,8 +28,9 @@ public:
 
     // An empty token: the place of a row the generator rejected.
     void AddEmptyRowCode(std::size_t token);
-    // No token follows; token is the position one past the last.
-    void EndOfLine(std::size_t token);
+    // No token follows; token is the position one past the last, found
+    // what the reader calls the end.
+    void EndOfLine(std::size_t token, std::string_view found = "the end of the line");
 
     // Where an unfinished burst pair (begun at pairStart) met an empty token
     // or the end of the line.
@@ -39,6 +44,7 @@ private:
     // Half-bit symbols of the frame so far, bit i of symbols_ being symbol i
     // (1 = mark). Symbol 0 is the space that opens the start bit; the line
     // leaves it out.
+    std::string_view placeName_;
     std::uint32_t symbols_ = 0;
     int count_ = 0;  // 0 between frames
     std::size_t frameStart_ = 0;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "codegen/code_line.h"
+#include "codegen/rc5_decoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tovelka {
+
+// Every timing format describes the frames the Pronto layout times: one
+// period of carrier word 0070 lasts 0x70 x 0.241246 us, a half-bit is 33 of
+// them, a lead-out what its Pronto word says (saturated at FFFF).
+inline constexpr double CarrierPeriodMicroseconds = 0x70 * 0.241246;
+// 1,000,000 / CarrierPeriodMicroseconds, to the nearest hertz.
+inline constexpr int CarrierFrequencyHz = 37010;
+
+// Durations in whole microseconds, alternately mark and space, beginning
+// with a mark; every frame ends with its lead-out, a space.
+using TDurations = std::vector<std::uint32_t>;
+
+// A Pronto duration in periods of carrier 0070, to the nearest microsecond.
+std::uint32_t MicrosecondsOfPeriods(unsigned periods);
+
+// Appends the durations of one enabled row. A row the encoder rejects
+// appends nothing; returns the number of durations appended.
+std::size_t AppendRC5Durations(TDurations& out, const TCodeRow& row);
+
+// The durations of every enabled row in order (the rows of one code).
+TDurations CodeDurations(std::span<const TCodeRow> rows);
+
+// One duration read from a text, with the place a reader would point to
+// (its token, line or value number).
+struct TPlacedDuration {
+    std::uint32_t Microseconds = 0;
+    std::size_t Place = 0;
+};
+
+// How many RC5 half-bits a mark or space of this length is: 1 within 30%
+// or 100 us (the wider) of 889 us, 2 on the same terms around 1,778 us,
+// 0 for anything else.
+int HalfBitsOfMicroseconds(double microseconds);
+
+// Reads durations that begin with a mark back into frames. A space after a
+// frame's last bit is its lead-out; a frame whose last mark ends the
+// durations has no pause after it (delay 0). Lead-outs convert to delays
+// through the Pronto word they amount to, so our own durations give back
+// the rows exactly. Errors name the place as "<placeName> N" (EDecodeError).
+std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName);
+
+}  // namespace tovelka
