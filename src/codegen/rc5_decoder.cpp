@@ -4,6 +4,7 @@
 #include "codegen/hex.h"
 #include "codegen/rc5_encoder.h"
 #include "codegen/rc5_frame_reader.h"
+#include "codegen/rc5_timing.h"
 
 #include <array>
 #include <cmath>
@@ -130,15 +131,26 @@ unsigned ReadHex(TTokenCursor& tokens, std::size_t digits, std::string_view what
     return ToHex(tokens.Next(), position, digits, what);
 }
 
-// A run of `measure` is n RC5 half-bits of `unit` each when it lies within
-// 10% of n units; runs are 1 or 2 half-bits long. Returns 0 for anything else.
+// The internal layout counts its runs in its own units (mark words, space
+// units) and gives them the same 30% as microseconds get: a run of
+// `measure` is n half-bits of `unit` each when it lies within 30% of n
+// units. Returns 0 for anything else.
 int HalfBits(std::uint64_t measure, std::uint64_t unit) {
     for (std::uint64_t n = 1; n <= 2; ++n) {
         const std::uint64_t nominal = n * unit;
         const std::uint64_t distance = measure > nominal ? measure - nominal : nominal - measure;
-        if (10 * distance <= nominal) return static_cast<int>(n);
+        if (10 * distance <= 3 * nominal) return static_cast<int>(n);
     }
     return 0;
+}
+
+// "47 to 85 or 93 to 171": the whole units that HalfBits accepts, less
+// `offset` (a mark run's space word takes the place of one mark word).
+std::string AcceptedUnits(std::uint64_t unit, std::uint64_t offset = 0) {
+    const auto range = [&](std::uint64_t n) {
+        return std::to_string((7 * n * unit + 9) / 10 - offset) + " to " + std::to_string(13 * n * unit / 10 - offset);
+    };
+    return range(1) + " or " + range(2);
 }
 
 struct TLeadOutDelay {
@@ -164,14 +176,26 @@ TLeadOutDelay ProntoDelay(unsigned leadOut, unsigned carrierWord) {
     return {static_cast<std::uint32_t>(std::llround(milliseconds)), false};
 }
 
+double PeriodMicroseconds(unsigned carrierWord) {
+    return carrierWord * MicrosecondsPerCarrierUnit;
+}
+
+// Marks and spaces of any carrier are measured in microseconds.
+int ProntoHalfBits(unsigned word, unsigned carrierWord) {
+    return HalfBitsOfMicroseconds(word * PeriodMicroseconds(carrierWord));
+}
+
 std::string ProntoRunExpectation(const char* run, unsigned carrierWord) {
-    const auto periods = [&](std::uint64_t halfBits) {
-        return std::to_string((halfBits * HalfBitCarrierUnits + carrierWord / 2) / carrierWord);
+    const auto periods = [&](int halfBits) {
+        const TRunRange range = AcceptedMicroseconds(halfBits);
+        const double period = PeriodMicroseconds(carrierWord);
+        return std::to_string(static_cast<long>(std::ceil(range.Shortest / period))) + " to " +
+               std::to_string(static_cast<long>(std::floor(range.Longest / period)));
     };
     std::string carrier;
     AppendHexWord(carrier, carrierWord);
     return std::string("a ") + run + " of 1 or 2 RC5 half-bits (" + periods(1) + " or " + periods(2) +
-           " periods of carrier " + carrier + ", within 10%)";
+           " periods of carrier " + carrier + ")";
 }
 
 struct TProntoHeader {
@@ -225,9 +249,8 @@ TDecodedLine ReadProntoLine(std::string_view line) {
             continue;
         }
         const unsigned word = *HexValue(*token, 4);
-        const std::uint64_t units = std::uint64_t{word} * header.CarrierWord;
         if (!spaceNext) {
-            const int mark = HalfBits(units, HalfBitCarrierUnits);
+            const int mark = ProntoHalfBits(word, header.CarrierWord);
             if (mark == 0) Fail(position, token, ProntoRunExpectation("mark", header.CarrierWord));
             pairStart = position;
             leadOutNext = frames.AddMark(mark, position);
@@ -240,7 +263,7 @@ TDecodedLine ReadProntoLine(std::string_view line) {
             frames.FinishFrame(delay.Delay, delay.Saturated);
             continue;
         }
-        const int space = HalfBits(units, HalfBitCarrierUnits);
+        const int space = ProntoHalfBits(word, header.CarrierWord);
         if (space == 0) Fail(position, token, ProntoRunExpectation("space", header.CarrierWord));
         frames.AddSpace(space, position);
     }
@@ -322,11 +345,9 @@ TDecodedLine ReadInternalLine(std::string_view line) {
         const unsigned word = lowByte | highByte << 8;
         const int mark = HalfBits(markWords + 1, InternalMarkWordsPerHalfBit);
         if (mark == 0)
-            throw EDecodeError(pairStart, "expected a mark of 1 or 2 RC5 half-bits (" +
-                                              std::to_string(InternalMarkWordsPerHalfBit - 1) + " or " +
-                                              std::to_string(2 * InternalMarkWordsPerHalfBit - 1) +
-                                              " words \"01 00\" before the space word, within 10%), found " +
-                                              std::to_string(markWords));
+            throw EDecodeError(
+                pairStart, "expected a mark of 1 or 2 RC5 half-bits (" + AcceptedUnits(InternalMarkWordsPerHalfBit, 1) +
+                               " words \"01 00\" before the space word), found " + std::to_string(markWords));
         markWords = 0;
         if (frames.AddMark(mark, pairStart)) {
             const TLeadOutDelay delay = InternalDelay(word);
@@ -336,10 +357,8 @@ TDecodedLine ReadInternalLine(std::string_view line) {
         const int space = HalfBits(word, InternalSpaceUnitsPerHalfBit);
         if (space == 0)
             throw EDecodeError(lowAt, "expected a space word of 1 or 2 RC5 half-bits (" +
-                                          std::to_string(InternalSpaceUnitsPerHalfBit) + " or " +
-                                          std::to_string(2 * InternalSpaceUnitsPerHalfBit) +
-                                          " units, within 10%), found " + WordText(lowByte, highByte) + " (" +
-                                          std::to_string(word) + ")");
+                                          AcceptedUnits(InternalSpaceUnitsPerHalfBit) + " units), found " +
+                                          WordText(lowByte, highByte) + " (" + std::to_string(word) + ")");
         frames.AddSpace(space, lowAt);
     }
     return {cfInternal, frames.TakeRows()};

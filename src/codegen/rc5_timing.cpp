@@ -23,10 +23,10 @@ double Tolerance(double nominal) {
 std::string AcceptedRanges() {
     std::string text;
     for (int halfBits = 1; halfBits <= 2; ++halfBits) {
-        const double nominal = halfBits * HalfBitMicroseconds;
+        const TRunRange range = AcceptedMicroseconds(halfBits);
         if (halfBits == 2) text += " or ";
-        text += std::to_string(static_cast<long>(std::ceil(nominal - Tolerance(nominal)))) + " to " +
-                std::to_string(static_cast<long>(std::floor(nominal + Tolerance(nominal))));
+        text += std::to_string(static_cast<long>(std::ceil(range.Shortest))) + " to " +
+                std::to_string(static_cast<long>(std::floor(range.Longest)));
     }
     return text + " us";
 }
@@ -60,10 +60,15 @@ TDurations CodeDurations(std::span<const TCodeRow> rows) {
     return durations;
 }
 
+TRunRange AcceptedMicroseconds(int halfBits) {
+    const double nominal = halfBits * HalfBitMicroseconds;
+    return {nominal - Tolerance(nominal), nominal + Tolerance(nominal)};
+}
+
 int HalfBitsOfMicroseconds(double microseconds) {
     for (int halfBits = 1; halfBits <= 2; ++halfBits) {
-        const double nominal = halfBits * HalfBitMicroseconds;
-        if (std::abs(microseconds - nominal) <= Tolerance(nominal)) return halfBits;
+        const TRunRange range = AcceptedMicroseconds(halfBits);
+        if (microseconds >= range.Shortest && microseconds <= range.Longest) return halfBits;
     }
     return 0;
 }

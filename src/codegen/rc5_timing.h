@@ -44,6 +44,13 @@ struct TPlacedDuration {
 // 0 for anything else.
 int HalfBitsOfMicroseconds(double microseconds);
 
+// The microseconds a run of 1 or 2 half-bits may last, both ends included.
+struct TRunRange {
+    double Shortest = 0;
+    double Longest = 0;
+};
+TRunRange AcceptedMicroseconds(int halfBits);
+
 // Reads durations that begin with a mark back into frames. A space after a
 // frame's last bit is its lead-out; a frame whose last mark ends the
 // durations has no pause after it (delay 0). Lead-outs convert to delays

@@ -76,14 +76,14 @@ TEST(TovelkaGenDecode, FailingLineAmongOthers) {
     const std::string first = Generated({"1,1", "2,2"});
     std::string broken = Generated({"3,3", "4,4,100,1"});
     const std::size_t lastMark = broken.rfind(' ', broken.rfind(' ') - 1) + 1;
-    broken.replace(lastMark, 4, "0029");  // a fault in the second frame, after a good one
+    broken.replace(lastMark, 4, "002C");  // a fault in the second frame, after a good one
     const std::string last = Generated({"--format", "internal", "5,5"});
     const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, first + "\n" + broken + "\r\n" + last);
     EXPECT_EQ(run.ExitStatus, 3);
     EXPECT_EQ(run.Out, "1,1,25,0\n2,2,25,0\n5,5,25,0\n");
     EXPECT_EQ(run.Err,
-              "tovelka-gen: line 2: token 49: expected a mark of 1 or 2 RC5 half-bits (33 or 66 periods of carrier "
-              "0070, within 10%), found \"0029\"\n");
+              "tovelka-gen: line 2: token 49: expected a mark of 1 or 2 RC5 half-bits (24 to 42 or 47 to 85 periods "
+              "of carrier 0070), found \"002C\"\n");
 }
 
 }  // namespace

@@ -194,14 +194,14 @@ TEST(DecodeCodeLine, OnceAndRepeatPartsAreReadInOrder) {
               (std::vector{Expected(Row(0, 1, 97), cfPronto), Expected(Row(5, 12, 97, true), cfPronto)}));
 }
 
-// Runs are RC5 half-bits within 10%: 33 periods accepts 30 to 36, 66
-// accepts 60 to 72.
-TEST(DecodeCodeLine, RunsWithinTenPercentOfAHalfBit) {
+// Runs are RC5 half-bits within 30% of 889 or 1,778 us: at carrier 0070
+// (27.02 us a period) one half-bit is 24 to 42 periods, two are 47 to 85.
+TEST(DecodeCodeLine, RunsWithinThirtyPercentOfAHalfBit) {
     const std::string line = BuildCodeLine(cfPronto, std::vector{Row(0, 0, 25)}).Line;  // tokens 5 and 7: 0021, 0042
-    for (const char* mark : {"001E", "0024"}) EXPECT_NO_THROW(DecodeCodeLine(WithToken(line, 5, mark))) << mark;
-    for (const char* mark : {"001D", "0025"}) EXPECT_THROW(DecodeCodeLine(WithToken(line, 5, mark)), EDecodeError);
-    for (const char* mark : {"003C", "0048"}) EXPECT_NO_THROW(DecodeCodeLine(WithToken(line, 7, mark))) << mark;
-    for (const char* mark : {"003B", "0049"}) EXPECT_THROW(DecodeCodeLine(WithToken(line, 7, mark)), EDecodeError);
+    for (const char* mark : {"0018", "002A"}) EXPECT_NO_THROW(DecodeCodeLine(WithToken(line, 5, mark))) << mark;
+    for (const char* mark : {"0017", "002B"}) EXPECT_THROW(DecodeCodeLine(WithToken(line, 5, mark)), EDecodeError);
+    for (const char* mark : {"002F", "0055"}) EXPECT_NO_THROW(DecodeCodeLine(WithToken(line, 7, mark))) << mark;
+    for (const char* mark : {"002E", "0056"}) EXPECT_THROW(DecodeCodeLine(WithToken(line, 7, mark)), EDecodeError);
 }
 
 struct InvalidLine {
@@ -226,20 +226,20 @@ std::string MarkWords(int count) {
     return words;
 }
 
-// The internal layout's runs within 10%: 63 mark words (64 with the space
-// word's place) accepts 57 to 69, a space word of 66 accepts 60 to 72.
-TEST(DecodeCodeLine, InternalRunsWithinTenPercentOfAHalfBit) {
+// The internal layout's runs within 30%: 63 mark words (64 with the space
+// word's place) accepts 44 to 82, a space word of 66 accepts 47 to 85.
+TEST(DecodeCodeLine, InternalRunsWithinThirtyPercentOfAHalfBit) {
     const std::string afterFirstMark = InternalLine.substr(InternalHeader.size() + 1 + 63 * 6);  // "42 00 ..."
     const std::string afterFirstSpace = afterFirstMark.substr(6);
     const std::vector expected{Expected(Row(0, 0, 25), cfInternal)};
-    for (const int words : {57, 69})
+    for (const int words : {44, 82})
         EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)).Rows), expected);
-    for (const int words : {56, 70})
+    for (const int words : {43, 83})
         EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)), EDecodeError);
-    for (const char* space : {"3C 00 ", "48 00 "})
+    for (const char* space : {"2F 00 ", "55 00 "})
         EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)).Rows),
                   expected);
-    for (const char* space : {"3B 00 ", "49 00 "})
+    for (const char* space : {"2E 00 ", "56 00 "})
         EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)), EDecodeError);
 }
 
@@ -276,18 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidLine{"PairCountTooSmall", WithToken(ProntoLine, 3, "000C"),
                     "token 3: expected pair counts that match the body's 26 burst words, found 12 + 0 pairs (24 "
                     "words)"},
-        InvalidLine{"MarkNotAHalfBit", WithToken(ProntoLine, 7, "0029"),
-                    "token 7: expected a mark of 1 or 2 RC5 half-bits (33 or 66 periods of carrier 0070, within 10%), "
-                    "found \"0029\""},
+        // 44 periods, 1,189 us: between one half-bit and two.
+        InvalidLine{"MarkNotAHalfBit", WithToken(ProntoLine, 7, "002C"),
+                    "token 7: expected a mark of 1 or 2 RC5 half-bits (24 to 42 or 47 to 85 periods of carrier 0070), "
+                    "found \"002C\""},
         InvalidLine{"SpaceNotAHalfBit", WithToken(ProntoLine, 8, "0063"),
-                    "token 8: expected a space of 1 or 2 RC5 half-bits (33 or 66 periods of carrier 0070, within "
-                    "10%), found \"0063\""},
+                    "token 8: expected a space of 1 or 2 RC5 half-bits (24 to 42 or 47 to 85 periods of carrier "
+                    "0070), found \"0063\""},
         InvalidLine{"InternalMarkTooShort", InternalWithBody(MarkWords(40) + "42 00"),
-                    "token 17: expected a mark of 1 or 2 RC5 half-bits (63 or 127 words \"01 00\" before the space "
-                    "word, within 10%), found 40"},
-        InvalidLine{"InternalSpaceNotAHalfBit", InternalWithBody(MarkWords(63) + "50 00"),
-                    "token 143: expected a space word of 1 or 2 RC5 half-bits (66 or 132 units, within 10%), found "
-                    "\"50 00\" (80)"},
+                    "token 17: expected a mark of 1 or 2 RC5 half-bits (44 to 82 or 89 to 165 words \"01 00\" before "
+                    "the space word), found 40"},
+        InvalidLine{"InternalSpaceNotAHalfBit", InternalWithBody(MarkWords(63) + "5A 00"),
+                    "token 143: expected a space word of 1 or 2 RC5 half-bits (47 to 85 or 93 to 171 units), found "
+                    "\"5A 00\" (90)"},
         // The first pair's space made two half-bits long: bit 12 has no
         // change in its middle.
         InvalidLine{"ManchesterViolation", WithToken(ProntoLine, 6, "0042"),
