@@ -73,7 +73,8 @@ int HalfBitsOfMicroseconds(double microseconds) {
     return 0;
 }
 
-std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName) {
+std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
+                                         std::string_view endName) {
     TRC5FrameReader frames(placeName);
     bool leadOutNext = false;
     for (std::size_t i = 0; i < durations.size(); ++i) {
@@ -97,7 +98,7 @@ std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durati
     }
     if (leadOutNext) frames.FinishFrame(0, false);  // a capture that stops at the last mark
     const std::size_t end = durations.empty() ? 1 : durations.back().Place + 1;
-    frames.EndOfLine(end, "the end of the durations");
+    frames.EndOfLine(end, endName);
     return frames.TakeRows();
 }
 

@@ -55,7 +55,9 @@ TRunRange AcceptedMicroseconds(int halfBits);
 // frame's last bit is its lead-out; a frame whose last mark ends the
 // durations has no pause after it (delay 0). Lead-outs convert to delays
 // through the Pronto word they amount to, so our own durations give back
-// the rows exactly. Errors name the place as "<placeName> N" (EDecodeError).
-std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName);
+// the rows exactly. Errors name the place as "<placeName> N" and the end of
+// the durations as endName (EDecodeError).
+std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
+                                         std::string_view endName = "the end of the durations");
 
 }  // namespace tovelka
