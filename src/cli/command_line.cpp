@@ -60,12 +60,64 @@ Examples:
 
 const char* const VersionText = "tovelka-gen " TOVELKA_VERSION "\n";
 
+int LayoutOf(TOutputFormat format) {
+    if (format == TOutputFormat::Pronto) return cfPronto;
+    if (format == TOutputFormat::Internal) return cfInternal;
+    return -1;
+}
+
 namespace {
 
-int ParseFormatName(const std::string& name) {
-    if (name == "pronto") return cfPronto;
-    if (name == "internal") return cfInternal;
-    throw UsageError{"unknown format '" + name + "' (expected pronto or internal)"};
+TOutputFormat ParseFormatName(const std::string& name) {
+    static const std::pair<const char*, TOutputFormat> names[] = {
+        {"pronto", TOutputFormat::Pronto}, {"internal", TOutputFormat::Internal}, {"raw", TOutputFormat::Raw},
+        {"mode2", TOutputFormat::Mode2},   {"lirc", TOutputFormat::Lirc},         {"flipper", TOutputFormat::Flipper},
+    };
+    for (const auto& [text, format] : names)
+        if (name == text) return format;
+    throw UsageError{"unknown format '" + name + "' (expected pronto, internal, raw, mode2, lirc or flipper)"};
+}
+
+bool IsOption(const std::string& arg) {
+    // Rows may start with a minus sign ("-1,5"); only "--..." and the short
+    // options are options.
+    return arg.starts_with("--") || arg == "-h" || arg == "-o" || arg.starts_with("-o=");
+}
+
+// The rules between options that each mode of the tool has.
+void CheckCombinations(const GenOptions& options) {
+    const bool writes = options.BinaryPath || options.AsciiPath;
+    const bool layout = LayoutOf(options.Format) >= 0;
+    if (options.Decode) {
+        if (options.SettingsPath || writes || options.FormatGiven || options.Repeat || options.OutputPath ||
+            options.BatchPath)
+            throw UsageError{"--decode takes only --from or code tokens"};
+        if (options.FromPath && !options.Positional.empty())
+            throw UsageError{"--decode reads either --from or code tokens, not both"};
+        return;
+    }
+    if (options.Repeat && options.Format != TOutputFormat::Pronto)
+        throw UsageError{"--repeat puts frames in the repeat part of a Pronto code; it needs --format pronto"};
+    if (writes && !layout)
+        throw UsageError{"--binary and --ascii write the pronto and internal layouts; use -o for the other formats"};
+    if (options.OutputPath && writes) throw UsageError{"-o cannot be combined with --binary or --ascii"};
+    if (options.FromPath) {
+        if (options.SettingsPath) throw UsageError{"--from and --settings cannot be combined"};
+        if (options.BatchPath) throw UsageError{"--from and --batch cannot be combined"};
+        if (!options.Positional.empty()) throw UsageError{"--from takes no rows"};
+        if (options.Repeat) throw UsageError{"--from copies its text unchanged; it takes no --repeat"};
+        if (!writes) throw UsageError{"--from needs --binary or --ascii"};
+    } else if (options.BatchPath) {
+        if (options.SettingsPath) throw UsageError{"--batch and --settings cannot be combined"};
+        if (!options.Positional.empty()) throw UsageError{"--batch takes no rows"};
+        if (writes) throw UsageError{"--batch writes its codes as text; use -o instead of --binary or --ascii"};
+    } else if (options.SettingsPath) {
+        if (!options.Positional.empty()) throw UsageError{"--settings takes no rows"};
+        if (options.FormatGiven && layout)
+            throw UsageError{
+                "--settings takes the layout from the settings file; --format may name only raw, "
+                "mode2, lirc or flipper"};
+    }
 }
 
 }  // namespace
@@ -75,8 +127,7 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || !arg.starts_with("-") || arg == "-" || (arg.size() > 1 && arg[1] != '-' && arg != "-h")) {
-            // Rows may start with a minus sign ("-1,5"); only "--..." and "-h" are options.
+        if (optionsEnded || !IsOption(arg)) {
             options.Positional.push_back(arg);
             continue;
         }
@@ -101,24 +152,31 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
             slot = takeValue();
             if (slot->empty()) throw UsageError{"option " + name + " needs a file name"};
         };
+        auto setFlag = [&](bool& flag) {
+            if (inlineValue) throw UsageError{"option " + name + " takes no value"};
+            flag = true;
+        };
 
         if (name == "-h" || name == "--help") {
-            if (inlineValue) throw UsageError{"option " + name + " takes no value"};
-            options.Help = true;
+            setFlag(options.Help);
         } else if (name == "--version") {
-            if (inlineValue) throw UsageError{"option " + name + " takes no value"};
-            options.Version = true;
+            setFlag(options.Version);
         } else if (name == "--decode") {
-            if (inlineValue) throw UsageError{"option " + name + " takes no value"};
-            options.Decode = true;
+            setFlag(options.Decode);
+        } else if (name == "--repeat") {
+            setFlag(options.Repeat);
         } else if (name == "--format") {
             if (options.FormatGiven) throw UsageError{"option --format given twice"};
             options.Format = ParseFormatName(takeValue());
             options.FormatGiven = true;
         } else if (name == "--from") {
             setOnce(options.FromPath);
+        } else if (name == "--batch") {
+            setOnce(options.BatchPath);
         } else if (name == "--settings") {
             setOnce(options.SettingsPath);
+        } else if (name == "-o" || name == "--output") {
+            setOnce(options.OutputPath);
         } else if (name == "--binary") {
             setOnce(options.BinaryPath);
         } else if (name == "--ascii") {
@@ -127,22 +185,7 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError{"unknown option '" + name + "'"};
         }
     }
-    if (options.Help || options.Version) return options;
-
-    const bool writes = options.BinaryPath || options.AsciiPath;
-    if (options.Decode) {
-        if (options.SettingsPath || writes || options.FormatGiven)
-            throw UsageError{"--decode takes only --from or code tokens"};
-        if (options.FromPath && !options.Positional.empty())
-            throw UsageError{"--decode reads either --from or code tokens, not both"};
-    } else if (options.FromPath) {
-        if (options.SettingsPath) throw UsageError{"--from and --settings cannot be combined"};
-        if (!options.Positional.empty()) throw UsageError{"--from takes no rows"};
-        if (!writes) throw UsageError{"--from needs --binary or --ascii"};
-    } else if (options.SettingsPath) {
-        if (!options.Positional.empty()) throw UsageError{"--settings takes no rows"};
-        if (options.FormatGiven) throw UsageError{"--settings takes the format from the settings file"};
-    }
+    if (!options.Help && !options.Version) CheckCombinations(options);
     return options;
 }
 

@@ -6,15 +6,25 @@
 
 namespace tovelka::cli {
 
+// What --format names: the two learned-code layouts and the timing formats
+// of other IR tools.
+enum class TOutputFormat { Pronto, Internal, Raw, Mode2, Lirc, Flipper };
+
+// cfPronto or cfInternal for the two layouts, -1 for the timing formats.
+int LayoutOf(TOutputFormat format);
+
 // What one call of tovelka-gen asks for.
 struct GenOptions {
     bool Help = false;
     bool Version = false;
     bool Decode = false;
-    int Format = 0;  // cfPronto unless --format says otherwise
+    TOutputFormat Format = TOutputFormat::Pronto;
     bool FormatGiven = false;
+    bool Repeat = false;                  // Pronto frames in the repeat sequence
     std::optional<std::string> FromPath;  // "-" is standard input
+    std::optional<std::string> BatchPath;
     std::optional<std::string> SettingsPath;
+    std::optional<std::string> OutputPath;  // -o: the text goes there instead of standard output
     std::optional<std::string> BinaryPath;
     std::optional<std::string> AsciiPath;
     std::vector<std::string> Positional;  // rows, or code tokens with --decode

@@ -9,12 +9,17 @@ namespace tovelka::cli {
 class TLineReader;
 class TMessages;
 
-// --decode: prints one SYSTEM,COMMAND,DELAY,TOGGLE line per frame of each
-// code line, each line's rows as soon as that line is read. A line that is
-// not a valid code prints nothing and an error; the others still print.
-// Returns the exit status (ExitSuccess or ExitInvalidCode); throws
-// EReadError when the lines cannot be read.
-int RunDecode(TLineReader& lines, std::ostream& out, TMessages& messages);
+// --decode: reads codes in every format tovelka-gen writes, recognised by
+// their shape, and prints their rows as SYSTEM,COMMAND,DELAY,TOGGLE:
+// - code lines (Pronto, internal, raw timings), each on its own: one row per
+//   output line, each line's rows as soon as that line is read; a line that
+//   is not a valid code prints nothing and an error, the others still print;
+// - a mode2 capture (its header lines skipped): one row per frame;
+// - a lircd.conf or a Flipper signal file, read whole (at most maxTextBytes):
+//   one "NAME: ROW ROW ..." line per code, as --batch takes them.
+// Returns the exit status (ExitSuccess, ExitWithWarnings or
+// ExitInvalidCode); throws EReadError when the input cannot be read.
+int RunDecode(TLineReader& lines, std::size_t maxTextBytes, std::ostream& out, TMessages& messages);
 
 // The same for a single code line, numbered as line 1.
 int RunDecode(std::string_view line, std::ostream& out, TMessages& messages);

@@ -1,9 +1,12 @@
 #include "cli/generate_command.h"
 
 #include "cli/code_outputs.h"
+#include "cli/code_text.h"
 #include "cli/messages.h"
 #include "cli/row_argument.h"
+#include "cli/row_warnings.h"
 #include "cli/settings_file_check.h"
+#include "cli/text_output.h"
 #include "codegen/code_line.h"
 #include "codegen/code_line_pieces.h"
 #include "codegen/rc5_encoder.h"
@@ -32,54 +35,60 @@ std::vector<TCodeRow> RowsOfArguments(const std::vector<std::string>& arguments)
     return rows;
 }
 
-// Rows the encoder rejects still count in the line (as an empty row code);
-// say which value made the difference.
-void WarnAboutRejectedRows(const std::vector<TCodeRow>& rows, TMessages& messages) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TCodeRow& row = rows[i];
-        if (!row.Enabled) continue;
-        auto warn = [&](const char* what, unsigned value, unsigned max) {
-            messages.Print("warning: row " + std::to_string(i + 1) + ": " + what + ' ' + std::to_string(value) +
-                           " is out of range (0 to " + std::to_string(max) + "); the row gives no code");
-        };
-        if (row.System > MaxSystem) warn("system", row.System, MaxSystem);
-        if (row.Command > MaxCommand) warn("command", row.Command, MaxCommand);
-        if (row.Delay > MaxDelay) warn("delay", row.Delay, MaxDelay);
+// A code line in one of the two layouts can be longer than is good to hold
+// at once, so it goes out row by row, to the text output and the files.
+void WriteCodeLine(const GenOptions& options, int layout, const std::vector<TCodeRow>& rows, TTextOutput& text) {
+    TCodeOutputs outputs(options.BinaryPath, options.AsciiPath, layout);
+    const int pairs = CodeLinePairTotal(rows);
+    std::string piece = options.Repeat ? ProntoRepeatHeader(pairs) : CodeLineHeader(layout, pairs);
+    const auto passOn = [&] {
+        text.Write(piece);
+        outputs.Write(piece);
+        piece.clear();
+    };
+    for (const TCodeRow& row : rows) {
+        AppendCodeLineRow(piece, layout, row);
+        if (piece.size() >= PieceBytes) passOn();
     }
+    passOn();
+    text.Write("\n");
+    text.Commit();
+    outputs.Commit();
 }
 
 }  // namespace
 
 int RunGenerate(const GenOptions& options, const TInputLimits& limits, std::ostream& out, TMessages& messages) {
-    int format = options.Format;
+    TOutputFormat format = options.Format;
+    int layout = LayoutOf(format);
     std::vector<TCodeRow> rows;
     if (options.SettingsPath) {
         // The window starts from its initial values without a settings file; here a
         // missing file is far more likely a mistyped name, so say so.
         CheckSettingsFile(*options.SettingsPath, limits.MaxLineBytes);
         const TParameterSettings settings = LoadParameterSettings(*options.SettingsPath);
-        format = settings.FormatIndex;
+        if (!options.FormatGiven) {
+            layout = settings.FormatIndex;
+            format = layout == cfInternal ? TOutputFormat::Internal : TOutputFormat::Pronto;
+        }
         rows = ConvertRows(settings.Rows);
     } else {
         rows = RowsOfArguments(options.Positional);
     }
-    WarnAboutRejectedRows(rows, messages);
+    if (options.Repeat && layout != cfPronto)
+        throw ECodeRefused{"--repeat needs the pronto layout, and the settings file chooses another"};
+    if (layout == cfPronto) CheckProntoPairCount(rows);
+    const std::size_t warnings = WarnAboutRows(rows, format, layout, "", messages);
 
-    TCodeOutputs outputs(options.BinaryPath, options.AsciiPath, format);
-    std::string piece = CodeLineHeader(format, CodeLinePairTotal(rows));
-    const auto passOn = [&] {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        outputs.Write(piece);
-        piece.clear();
-    };
-    for (const TCodeRow& row : rows) {
-        AppendCodeLineRow(piece, format, row);
-        if (piece.size() >= PieceBytes) passOn();
+    TTextOutput text(options.OutputPath, out);
+    if (LayoutOf(format) >= 0) {
+        WriteCodeLine(options, layout, rows, text);
+    } else {
+        const TCodeTextWriter writer(format, layout, options.Repeat);
+        text.Write(writer.Begin() + writer.Code("CODE_1", rows) + writer.End());
+        text.Commit();
     }
-    passOn();
-    out << '\n';
-    outputs.Commit();
-    return ExitSuccess;
+    return warnings > 0 ? ExitWithWarnings : ExitSuccess;
 }
 
 }  // namespace tovelka::cli

@@ -24,6 +24,9 @@ public:
     // The number of the line Next gave last, from 1.
     std::size_t LineNumber() const { return number_; }
 
+    // The input as messages name it (see TTextSource::Name).
+    const std::string& InputName() const { return source_.Name(); }
+
 private:
     TTextSource& source_;
     std::size_t maxLineBytes_;

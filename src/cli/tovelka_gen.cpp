@@ -1,5 +1,6 @@
 #include "cli/tovelka_gen.h"
 
+#include "cli/batch_command.h"
 #include "cli/command_line.h"
 #include "cli/decode_command.h"
 #include "cli/from_command.h"
@@ -24,7 +25,7 @@ int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& 
     if (options.FromPath) {
         const std::unique_ptr<TTextSource> source = OpenTextSource(*options.FromPath, in);
         TLineReader lines(*source, limits.MaxLineBytes);
-        return RunDecode(lines, out, messages);
+        return RunDecode(lines, limits.MaxLineBytes, out, messages);
     }
     std::string joined;
     for (const std::string& token : options.Positional) {
@@ -46,10 +47,16 @@ int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in,
     }
     if (options.Decode) return Decode(options, limits, in, out, messages);
     if (options.FromPath) return RunFrom(options, limits, in);
+    if (options.BatchPath) return RunBatch(options, limits, in, out, messages);
     return RunGenerate(options, limits, out, messages);
 }
 
 }  // namespace
+
+int WorseStatus(int status, int other) {
+    const auto rank = [](int s) { return s == ExitSuccess ? 0 : s == ExitWithWarnings ? 1 : 2; };
+    return rank(other) > rank(status) ? other : status;
+}
 
 int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     return RunTovelkaGen(args, in, out, err, TInputLimits{});
@@ -62,6 +69,9 @@ int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::o
         return Run(ParseCommandLine(args), limits, in, out, messages);
     } catch (const UsageError& e) {
         messages.PrintUsageError(e.Message);
+        return ExitUsageError;
+    } catch (const ECodeRefused& e) {
+        messages.Print(e.Message);
         return ExitUsageError;
     } catch (const EConvertError& e) {
         messages.Print(MessageForDisplay(e.what()));

@@ -12,7 +12,17 @@ enum ExitStatus : int {
     ExitFileError = 1,
     ExitUsageError = 2,
     ExitInvalidCode = 3,
+    ExitWithWarnings = 4,  // written, but a row was left out or a lead-out saturated
 };
+
+// A code that tovelka-gen will not write (exit status 2), with why.
+struct ECodeRefused {
+    std::string Message;
+};
+
+// The worse of two statuses: an error outranks a warning, which outranks
+// success; between errors the first stays.
+int WorseStatus(int status, int other);
 
 // The most tovelka-gen holds of its input at once: the longest line --from
 // reads (a code line is decoded or converted whole) and the largest

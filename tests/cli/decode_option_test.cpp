@@ -11,9 +11,11 @@ namespace tovelka::test {
 namespace {
 
 // The line tovelka-gen prints for these arguments, without its newline.
+// The code line of the rows; a rejected row or a saturated lead-out exits
+// with 4 and a warning.
 std::string Generated(const std::vector<std::string>& args) {
     const ToolRun run = RunTovelkaGenInProcess(args);
-    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_TRUE(run.ExitStatus == 0 || (run.ExitStatus == 4 && !run.Err.empty())) << run.Err;
     return run.Out.substr(0, run.Out.find('\n'));
 }
 
@@ -54,7 +56,7 @@ TEST(TovelkaGenDecode, RowsRebuildTheSameLine) {
 TEST(TovelkaGenDecode, RejectedRowIsAWarningAndPrintsNothing) {
     const std::string line = Generated({"0,0,6000", "1,2"});  // two spaces after the header
     const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, line + "\n");
-    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.ExitStatus, 4);
     EXPECT_EQ(run.Out, "1,2,25,0\n");
     EXPECT_EQ(run.Err,
               "tovelka-gen: line 1: warning: row 1 (token 5) is an empty row code: the generator's range check "
@@ -63,7 +65,7 @@ TEST(TovelkaGenDecode, RejectedRowIsAWarningAndPrintsNothing) {
 
 TEST(TovelkaGenDecode, SaturatedLeadOutPrintsTheLongestDelayThatFitsWithAWarning) {
     const ToolRun run = RunTovelkaGenInProcess(AsArguments(Generated({"--format", "internal", "3,4,1000"})));
-    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.ExitStatus, 4);
     EXPECT_EQ(run.Out, "3,4,878,0\n");
     EXPECT_EQ(run.Err,
               "tovelka-gen: line 1: warning: row 1 (token 17) has a saturated lead-out (FF FF); printing 878 ms, the "

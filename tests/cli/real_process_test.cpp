@@ -7,9 +7,9 @@
 namespace tovelka::test {
 namespace {
 
-TEST(TovelkaGenProcess, PrintsTheLineAndAWarningAndExitsWithZero) {
+TEST(TovelkaGenProcess, PrintsTheLineAndAWarningAndExitsWithFour) {
     const ToolRun run = RunTovelkaGenProcess({"--format", "internal", "1,2,6000"});
-    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.ExitStatus, 4);
     EXPECT_EQ(run.Out, "02 00 00 00 80 3E 00 00 E8 03 00 00 46 03 00 00 \n");
     EXPECT_EQ(run.Err, "tovelka-gen: warning: row 1: delay 6000 is out of range (0 to 5000); the row gives no code\n");
 }
