@@ -14,6 +14,7 @@ test_packages=(
   "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool xclip x11-utils imagemagick procps
+  lirc
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream man-db groff-base bash-completion dpkg-dev
 )
