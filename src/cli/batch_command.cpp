@@ -40,7 +40,7 @@ int RunBatch(const GenOptions& options, const TInputLimits& limits, std::istream
     const std::unique_ptr<TTextSource> source = OpenTextSource(*options.BatchPath, in);
     TLineReader lines(*source, limits.MaxLineBytes);
     const int layout = LayoutOf(options.Format);
-    const TCodeTextWriter writer(options.Format, layout, options.Repeat);
+    TCodeTextWriter writer(options.Format, layout, options.Repeat);
     TTextOutput text(options.OutputPath, out);
     text.Write(writer.Begin());
 

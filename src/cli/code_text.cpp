@@ -20,12 +20,12 @@ TCodeTextWriter::TCodeTextWriter(TOutputFormat format, int layout, bool repeat)
     : format_(format), layout_(layout), repeat_(repeat) {}
 
 std::string TCodeTextWriter::Begin() const {
-    if (format_ == TOutputFormat::Lirc) return LircConfigBegin();
+    if (format_ == TOutputFormat::Lirc) return lirc_.Begin();
     if (format_ == TOutputFormat::Flipper) return FlipperFileBegin();
     return {};
 }
 
-std::string TCodeTextWriter::Code(std::string_view name, std::span<const TCodeRow> rows) const {
+std::string TCodeTextWriter::Code(std::string_view name, std::span<const TCodeRow> rows) {
     switch (format_) {
         case TOutputFormat::Pronto:
         case TOutputFormat::Internal: {
@@ -37,14 +37,14 @@ std::string TCodeTextWriter::Code(std::string_view name, std::span<const TCodeRo
         }
         case TOutputFormat::Raw: return RawTimingsText(CodeDurations(rows)) + '\n';
         case TOutputFormat::Mode2: return Mode2Text(CodeDurations(rows));
-        case TOutputFormat::Lirc: return LircConfigCode(name, CodeDurations(rows));
+        case TOutputFormat::Lirc: return lirc_.Code(name, CodeDurations(rows));
         case TOutputFormat::Flipper: return FlipperSignal(name, rows);
     }
     return {};
 }
 
-std::string TCodeTextWriter::End() const {
-    if (format_ == TOutputFormat::Lirc) return LircConfigEnd();
+std::string TCodeTextWriter::End() {
+    if (format_ == TOutputFormat::Lirc) return lirc_.End();
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/command_line.h"
 #include "codegen/code_line.h"
+#include "codegen/lirc_config.h"
 
 #include <span>
 #include <string>
@@ -23,13 +24,14 @@ public:
     std::string Begin() const;
     // The code's whole text, ending with a line feed. name names it in the
     // formats that name codes.
-    std::string Code(std::string_view name, std::span<const TCodeRow> rows) const;
-    std::string End() const;
+    std::string Code(std::string_view name, std::span<const TCodeRow> rows);
+    std::string End();
 
 private:
     TOutputFormat format_;
     int layout_;
     bool repeat_;
+    TLircConfigWriter lirc_;
 };
 
 // The Pronto header with the frames in the repeat sequence:

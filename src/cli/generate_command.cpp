@@ -84,8 +84,10 @@ int RunGenerate(const GenOptions& options, const TInputLimits& limits, std::ostr
     if (LayoutOf(format) >= 0) {
         WriteCodeLine(options, layout, rows, text);
     } else {
-        const TCodeTextWriter writer(format, layout, options.Repeat);
-        text.Write(writer.Begin() + writer.Code("CODE_1", rows) + writer.End());
+        TCodeTextWriter writer(format, layout, options.Repeat);
+        text.Write(writer.Begin());
+        text.Write(writer.Code("CODE_1", rows));
+        text.Write(writer.End());
         text.Commit();
     }
     return warnings > 0 ? ExitWithWarnings : ExitSuccess;

@@ -204,38 +204,52 @@ private:
 
 }  // namespace
 
-std::string LircConfigBegin() {
-    return "# Philips RC5 codes made by tovelka-gen, one remote per code: LIRC sends a\n"
-           "# remote's gap after each of its codes, here the lead-out of the last frame.\n";
+std::string TLircConfigWriter::Begin() const {
+    return "# Philips RC5 codes made by tovelka-gen. LIRC sends a remote's gap after\n"
+           "# each of its codes: here the lead-out of the code's last frame.\n";
 }
 
-std::string LircConfigCode(std::string_view name, const TDurations& durations) {
+std::string TLircConfigWriter::Code(std::string_view name, const TDurations& durations) {
     if (name.empty() || name.front() == '#' ||
         std::any_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); }))
         throw std::invalid_argument("'" + std::string(name) +
                                     "' is not a LIRC code name (one word, not beginning with #)");
-    if (durations.empty()) return "\n# " + std::string(name) + ": no frame\n";
+    if (durations.empty()) return "\n    # " + std::string(name) + ": no frame\n";
 
     // A code ends with a pulse; the space after it is the gap.
     const bool endsWithSpace = durations.size() % 2 == 0;
     const std::span<const std::uint32_t> pulses(durations.data(), durations.size() - (endsWithSpace ? 1 : 0));
-    std::string out = "\nbegin remote\n";
-    AppendKey(out, "name", "tovelka-" + std::string(name));
-    AppendKey(out, "flags", "RAW_CODES");
-    AppendKey(out, "eps", "30");
-    AppendKey(out, "aeps", "100");
-    AppendKey(out, "frequency", std::to_string(CarrierFrequencyHz));
-    if (endsWithSpace) AppendKey(out, "gap", std::to_string(durations.back()));
-    out += "  begin raw_codes\n    name ";
+    const std::uint32_t gap = endsWithSpace ? durations.back() : 0;
+    std::string out;
+    if (!remoteOpen_ || gap != gap_) {
+        out += CloseRemote();
+        ++remotes_;
+        out += "\nbegin remote\n";
+        AppendKey(out, "name", remotes_ == 1 ? "tovelka" : "tovelka-" + std::to_string(remotes_));
+        AppendKey(out, "flags", "RAW_CODES");
+        AppendKey(out, "eps", "30");
+        AppendKey(out, "aeps", "100");
+        AppendKey(out, "frequency", std::to_string(CarrierFrequencyHz));
+        if (gap > 0) AppendKey(out, "gap", std::to_string(gap));
+        out += "  begin raw_codes\n";
+        remoteOpen_ = true;
+        gap_ = gap;
+    }
+    out += "    name ";
     out += name;
     out += '\n';
     AppendDurations(out, pulses);
-    out += "  end raw_codes\nend remote\n";
     return out;
 }
 
-std::string LircConfigEnd() {
-    return {};  // every remote ends with its code
+std::string TLircConfigWriter::End() {
+    return CloseRemote();
+}
+
+std::string TLircConfigWriter::CloseRemote() {
+    if (!remoteOpen_) return {};
+    remoteOpen_ = false;
+    return "  end raw_codes\nend remote\n";
 }
 
 std::vector<TReadCode> ReadLircConfig(std::string_view text) {

@@ -50,9 +50,10 @@ const std::vector<TRoundTripCase> RoundTripCases = {
 };
 
 TEST(LircConfig, RowsReadBackFromTheirText) {
-    std::string text = LircConfigBegin();
-    for (const TRoundTripCase& c : RoundTripCases) text += LircConfigCode(c.Name, CodeDurations(c.Rows));
-    text += LircConfigEnd();
+    TLircConfigWriter writer;
+    std::string text = writer.Begin();
+    for (const TRoundTripCase& c : RoundTripCases) text += writer.Code(c.Name, CodeDurations(c.Rows));
+    text += writer.End();
 
     const std::vector<TReadCode> codes = ReadLircConfig(text);
     ASSERT_EQ(codes.size(), RoundTripCases.size());
@@ -71,10 +72,17 @@ TEST(LircConfig, RowsReadBackFromTheirText) {
 }
 
 // LIRC ends a raw code with a pulse; the space after it is the remote's gap.
+// Codes with the same last lead-out share the remote; another lead-out
+// starts the next remote, so the codes keep their order.
 TEST(LircConfig, LastSpaceIsTheGapAndDurationsWrapAtSix) {
-    EXPECT_EQ(LircConfigCode("k", {892, 892, 1783, 892, 892, 892, 892, 24993}),
+    TLircConfigWriter writer;
+    std::string text = writer.Code("k", {892, 892, 1783, 892, 892, 892, 892, 24993});
+    text += writer.Code("l", {1783, 24993});
+    text += writer.Code("m", {892, 892});
+    text += writer.End();
+    EXPECT_EQ(text,
               "\nbegin remote\n"
-              "  name       tovelka-k\n"
+              "  name       tovelka\n"
               "  flags      RAW_CODES\n"
               "  eps        30\n"
               "  aeps       100\n"
@@ -84,17 +92,32 @@ TEST(LircConfig, LastSpaceIsTheGapAndDurationsWrapAtSix) {
               "    name k\n"
               "          892     892    1783     892     892     892\n"
               "          892\n"
+              "    name l\n"
+              "         1783\n"
+              "  end raw_codes\n"
+              "end remote\n"
+              "\nbegin remote\n"
+              "  name       tovelka-2\n"
+              "  flags      RAW_CODES\n"
+              "  eps        30\n"
+              "  aeps       100\n"
+              "  frequency  37010\n"
+              "  gap        892\n"
+              "  begin raw_codes\n"
+              "    name m\n"
+              "          892\n"
               "  end raw_codes\n"
               "end remote\n");
 }
 
 TEST(LircConfig, NoFrameGivesACommentOnly) {
-    EXPECT_EQ(LircConfigCode("none", {}), "\n# none: no frame\n");
+    TLircConfigWriter writer;
+    EXPECT_EQ(writer.Code("none", {}) + writer.End(), "\n    # none: no frame\n");
 }
 
 TEST(LircConfig, NamesAreOneWord) {
     for (const char* name : {"", "two words", "#hash", "tab\there"})
-        EXPECT_THROW_MSG(LircConfigCode(name, {892, 892}), std::invalid_argument,
+        EXPECT_THROW_MSG(TLircConfigWriter().Code(name, {892, 892}), std::invalid_argument,
                          "'" + std::string(name) + "' is not a LIRC code name (one word, not beginning with #)");
 }
 
