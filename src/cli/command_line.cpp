@@ -6,13 +6,14 @@ namespace tovelka::cli {
 
 const char* const UsageText =
     R"(Usage:
-  tovelka-gen [--format pronto|internal] [--binary FILE] [--ascii FILE] [ROW ...]
+  tovelka-gen [--format FORMAT] [--repeat] [-o FILE] [--binary FILE] [--ascii FILE] [ROW ...]
+  tovelka-gen [--format FORMAT] [--repeat] [-o FILE] --batch FILE
   tovelka-gen [--format pronto|internal] --from FILE (--binary FILE | --ascii FILE)
-  tovelka-gen --settings FILE [--binary FILE] [--ascii FILE]
+  tovelka-gen --settings FILE [--format raw|mode2|lirc|flipper] [-o FILE] [--binary FILE] [--ascii FILE]
   tovelka-gen --decode [--from FILE | CODE ...]
 
-Builds the learned code line of a sequence of Philips RC5 frames, exactly as
-the tovelka window does, and prints it followed by a newline.
+Builds the learned code of a sequence of Philips RC5 frames, exactly as the
+tovelka window does, and prints it (the code line followed by a newline).
 
 Each ROW is one enabled frame:  SYSTEM,COMMAND[,DELAY[,TOGGLE]]
   SYSTEM   RC5 system address, 0 to 31
@@ -20,40 +21,73 @@ Each ROW is one enabled frame:  SYSTEM,COMMAND[,DELAY[,TOGGLE]]
   DELAY    pause after the frame in milliseconds, 0 to 5000 (default 25)
   TOGGLE   toggle bit, 0 or 1 (default 0)
 Numbers are decimal with an optional sign, or hexadecimal after "$", "x"
-or "0x"; each keeps its low 16 bits. A row out of range gives no tokens (the
-line keeps its separating space) and a warning. No ROW gives the header alone.
+or "0x"; each keeps its low 16 bits. A row out of range gives no code (a
+Pronto or internal line keeps its separating space) and a warning. No ROW
+gives the header alone. A ROW may start with "-"; "--" ends the options.
+
+Formats (--format; each example is the row 0,12):
+  pronto    Pronto learned code (default)
+              0000 0070 000C 0000 0021 0021 0042 0021 ... 0021 039D
+  internal  the byte layout of the IrDA transceiver
+              02 00 00 00 80 3E 00 00 E8 03 00 00 46 03 00 00 01 00 ...
+  raw       signed microseconds, mark +, space -, ending with the lead-out
+              +892 -892 +1783 -892 ... +892 -24993
+  mode2     LIRC's pulse/space lines, as mode2 prints them
+              pulse 892 / space 892 / pulse 1783 / ... / space 24993
+  lirc      a lircd.conf of raw codes (remote "tovelka", codes CODE_1, ...)
+              begin remote / name tovelka / ... / begin raw_codes / ...
+  flipper   a Flipper Zero .ir file: one frame as a parsed RC5/RC5X signal,
+            any other code as raw microseconds
+              Filetype: IR signals file / ... / protocol: RC5 / ...
+Every format times the frames the Pronto code does: a half-bit is 33
+periods of 37,010 Hz (892 us), a lead-out lasts what its Pronto word says
+(a delay over 1770 ms saturates at FFFF).
 
 Options:
-  --format pronto|internal  layout of the code line and of the binary file
-                            (default pronto)
+  --format FORMAT           one of the formats above (default pronto)
+  --repeat                  put the frames in the repeat part of the Pronto
+                            code (0000 0070 0000 NNNN ...), for receivers
+                            that play it again while a key is held
+  -o, --output FILE         write the text to FILE instead of standard
+                            output, replacing it in one step
   --binary FILE             also write the code as a binary file: each token
                             as two bytes (pronto) or one byte (internal)
   --ascii FILE              also write the code's characters unchanged
+  --batch FILE              make one code per line of FILE ("-" for standard
+                            input), in input order: "[NAME:] ROW ROW ...";
+                            blank lines and lines starting with "#" are
+                            skipped. lirc and flipper make one file of all
+                            codes, named NAME or CODE_N. A line that fails
+                            gives nothing and an error naming it; the other
+                            lines still give their codes (exit status 2)
   --from FILE               take the lines of an existing text ("-" for
                             standard input) instead of rows, e.g. an edited
                             code or an ASCII code file; nothing is printed
   --settings FILE           build the code from a saved TOVELKA.INI, as the
                             window shows it after loading that file
-  --decode                  read code lines (from --from, or the CODE
-                            arguments joined by spaces) back into rows, one
-                            SYSTEM,COMMAND,DELAY,TOGGLE line per frame, in
-                            either layout; Pronto lines of other tools (any
-                            carrier, frames in the repeat part) are read too.
-                            A line that is not a valid code prints nothing
-                            but an error naming the token; the other lines
-                            still print, and the exit status is 3. An empty
-                            row code (a rejected row) prints nothing and a
-                            warning; a saturated lead-out prints the longest
-                            delay that fits and a warning
+  --decode                  read codes back into rows, one
+                            SYSTEM,COMMAND,DELAY,TOGGLE per frame: code lines
+                            from --from or the CODE arguments (Pronto of any
+                            carrier, once or repeat part; internal; raw), a
+                            mode2 capture, a lircd.conf or a Flipper file
+                            (these print "NAME: ROW ..." per code). A mark or
+                            space is one half-bit within 30% of 889 us, two
+                            within 30% of 1,778 us. A line or code that is
+                            not valid prints nothing but an error naming the
+                            place; the others still print (exit status 3)
   -h, --help                show this text
   --version                 show the name and version
 
-Exit status: 0 success, 1 file error, 2 bad command line or a number that is
-not valid, 3 a code line that --decode cannot read.
+Exit status: 0 success; 1 file error; 2 bad command line, a number that is
+not valid, a batch line that fails, or a Pronto code of more than 65535
+pairs; 3 a code that --decode cannot read; 4 written, with warnings (a row
+left out by the range check, or a saturated lead-out).
 
 Examples:
   tovelka-gen 0,12 5,12,100,1
   tovelka-gen --format internal --binary code.bin 0,12
+  tovelka-gen --format lirc -o tovelka.lircd.conf 0,12
+  printf 'POWER: 0,12\nMUTE: 0,13\n' | tovelka-gen --format flipper --batch - -o tv.ir
   tovelka-gen --from code.txt --format internal --binary code.bin
   tovelka-gen --format pronto $(tovelka-gen --decode --from code.txt)
 )";
