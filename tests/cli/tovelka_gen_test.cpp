@@ -195,6 +195,33 @@ const Case Options[] = {
 };
 
 const Case Rows[] = {
+    {"BinaryWithATimingFormat",
+     {"--format", "raw", "--binary", "x", "0,0"},
+     "",
+     2,
+     "",
+     Usage("--binary and --ascii write the pronto and internal layouts; use -o for the other formats")},
+    {"RepeatNeedsPronto",
+     {"--format", "internal", "--repeat"},
+     "",
+     2,
+     "",
+     Usage("--repeat puts frames in the repeat part of a Pronto code; it needs --format pronto")},
+    {"OutputWithBinary",
+     {"-o", "x", "--binary", "y"},
+     "",
+     2,
+     "",
+     Usage("-o cannot be combined with --binary or --ascii")},
+    {"OutputNeedsAValue", {"0,0", "-o"}, "", 2, "", Usage("option -o needs a value")},
+    {"BatchAndRows", {"--batch", "-", "0,0"}, "", 2, "", Usage("--batch takes no rows")},
+    {"BatchWithAscii",
+     {"--batch", "-", "--ascii", "x"},
+     "",
+     2,
+     "",
+     Usage("--batch writes its codes as text; use -o instead of --binary or --ascii")},
+    {"DecodeWithOutput", {"--decode", "-o", "x"}, "", 2, "", Usage("--decode takes only --from or code tokens")},
     {"RowOfOneField", {"1"}, "", 2, "", Usage("row '1' is not SYSTEM,COMMAND[,DELAY[,TOGGLE]]")},
     {"RowOfFiveFields", {"1,2,3,0,5"}, "", 2, "", Usage("row '1,2,3,0,5' is not SYSTEM,COMMAND[,DELAY[,TOGGLE]]")},
     {"BadToggle", {"1,2,3,yes"}, "", 2, "", Usage("row '1,2,3,yes': TOGGLE must be 0 or 1")},
@@ -264,10 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Files, TovelkaGen, ::testing::ValuesIn(Files), CaseName
 
 TEST(TovelkaGenHelp, ExplainsRowsFormatsDecodingAndTheExitStatus) {
     const std::string help = cli::UsageText;
-    for (const char* part : {"--version", "SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
-                             "tovelka-gen --decode [--from FILE | CODE ...]", "(exit status 3)",
-                             "4 written, with warnings", "\n  raw       ", "\n  mode2     ", "\n  lirc      ",
-                             "\n  flipper   ", "--batch FILE", "--repeat"})
+    for (const char* part :
+         {"--version", "SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
+          "tovelka-gen --decode [--from FILE | CODE ...]", "(exit status 3)", "4 written, with warnings",
+          "\n  raw       ", "\n  mode2     ", "\n  lirc      ", "\n  flipper   ", "--batch FILE", "--repeat"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
