@@ -1,6 +1,7 @@
 #include "codegen/flipper_file.h"
 
 #include "codegen/rc5_timing.h"
+#include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,9 @@
 namespace tovelka {
 namespace {
 
-TCodeRow Row(std::uint16_t system, std::uint16_t command, std::uint16_t delay, bool toggle = false) {
-    return TCodeRow{true, toggle, system, command, delay};
-}
-
-TDecodedRow Frame(std::uint16_t system, std::uint16_t command, std::uint32_t delay, bool toggle = false,
-                  bool saturated = false) {
-    TDecodedRow row;
-    row.Toggle = toggle;
-    row.System = system;
-    row.Command = command;
-    row.Delay = delay;
-    row.Saturated = saturated;
-    return row;
-}
-
-std::vector<TDecodedRow> WithoutPlaces(std::vector<TDecodedRow> rows) {
-    for (TDecodedRow& row : rows) row.Token = 0;
-    return rows;
-}
+using test::Frame;
+using test::Row;
+using test::WithoutPlaces;
 
 const std::string Header = "Filetype: IR signals file\nVersion: 1\n";
 

@@ -1,6 +1,7 @@
 #include "codegen/lirc_config.h"
 
 #include "codegen/code_line.h"
+#include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,9 @@
 namespace tovelka {
 namespace {
 
-TCodeRow Row(std::uint16_t system, std::uint16_t command, std::uint16_t delay, bool toggle = false) {
-    return TCodeRow{true, toggle, system, command, delay};
-}
-
-// A row as it reads back: a lead-out past FFFF periods is the longest delay
-// that fits, marked saturated.
-TDecodedRow Expected(const TCodeRow& row) {
-    TDecodedRow expected;
-    expected.Toggle = row.Toggle;
-    expected.System = row.System;
-    expected.Command = row.Command;
-    expected.Delay = std::min<std::uint32_t>(row.Delay, MaxProntoDelay);
-    expected.Saturated = row.Delay > MaxProntoDelay;
-    return expected;
-}
-
-std::vector<TDecodedRow> WithoutTokens(std::vector<TDecodedRow> rows) {
-    for (TDecodedRow& row : rows) row.Token = 0;
-    return rows;
-}
+using test::ReadBack;
+using test::Row;
+using test::WithoutPlaces;
 
 struct TRoundTripCase {
     const char* Name;
@@ -63,8 +47,8 @@ TEST(LircConfig, RowsReadBackFromTheirText) {
         EXPECT_EQ(codes[i].Name, c.Name);
         EXPECT_EQ(codes[i].Error, std::nullopt);
         std::vector<TDecodedRow> expected;
-        for (const TCodeRow& row : c.Rows) expected.push_back(Expected(row));
-        EXPECT_EQ(WithoutTokens(codes[i].Rows), expected);
+        for (const TCodeRow& row : c.Rows) expected.push_back(ReadBack(row));
+        EXPECT_EQ(WithoutPlaces(codes[i].Rows), expected);
         // The code's name line, counted in the whole text.
         const std::size_t nameAt = text.find("    name " + std::string(c.Name) + "\n");
         EXPECT_EQ(codes[i].Line, 1 + std::count(text.begin(), text.begin() + nameAt, '\n'));

@@ -2,6 +2,7 @@
 
 #include "codegen/code_line.h"
 #include "codegen/rc5_encoder.h"
+#include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,13 @@
 namespace tovelka {
 namespace {
 
-TCodeRow Row(std::uint16_t system, std::uint16_t command, std::uint16_t delay, bool toggle = false) {
-    return TCodeRow{true, toggle, system, command, delay};
-}
+using test::Row;
+using test::WithoutPlaces;
 
-// What a row should read back as: a delay too long for its lead-out comes
-// back as the longest one that fits, marked saturated.
+// What a row should read back as in a layout: a delay too long for its
+// lead-out comes back as the longest one that fits, marked saturated.
 TDecodedRow Expected(const TCodeRow& row, int format) {
-    const std::uint32_t longest = format == cfPronto ? MaxProntoDelay : MaxInternalDelay;
-    TDecodedRow expected;
-    expected.Toggle = row.Toggle;
-    expected.System = row.System;
-    expected.Command = row.Command;
-    expected.Delay = std::min<std::uint32_t>(row.Delay, longest);
-    expected.Saturated = row.Delay > longest;
-    return expected;
-}
-
-// Rows compared without their token positions.
-std::vector<TDecodedRow> WithoutTokens(std::vector<TDecodedRow> rows) {
-    for (TDecodedRow& row : rows) row.Token = 0;
-    return rows;
+    return test::ReadBack(row, format == cfPronto ? MaxProntoDelay : MaxInternalDelay);
 }
 
 std::vector<TCodeRow> Rebuildable(const std::vector<TDecodedRow>& rows) {
@@ -100,7 +87,7 @@ TEST(DecodeCodeLine, RoundTripOverEveryFrame) {
                 expected.push_back(Expected(rows.back(), format));
             }
             const std::vector<TDecodedRow> decoded = DecodeCodeLine(BuildCodeLine(format, rows).Line).Rows;
-            ASSERT_EQ(WithoutTokens(decoded), expected) << "format " << format << ", frame " << frame;
+            ASSERT_EQ(WithoutPlaces(decoded), expected) << "format " << format << ", frame " << frame;
         }
     }
 }
@@ -126,7 +113,7 @@ TEST(DecodeCodeLine, SaturatedLeadOutReadsAsTheLongestDelayThatFits) {
     const std::vector<TCodeRow> rows{Row(3, 9, 4000)};
     const std::string pronto = BuildCodeLine(cfPronto, rows).Line;
     ASSERT_TRUE(pronto.ends_with(" FFFF"));
-    EXPECT_EQ(WithoutTokens(DecodeCodeLine(pronto).Rows), std::vector{Expected(rows[0], cfPronto)});
+    EXPECT_EQ(WithoutPlaces(DecodeCodeLine(pronto).Rows), std::vector{Expected(rows[0], cfPronto)});
     EXPECT_EQ(DecodeCodeLine(pronto).Rows[0].Delay, 1770u);
 
     const std::string internal = BuildCodeLine(cfInternal, rows).Line;
@@ -167,7 +154,7 @@ TEST(DecodeCodeLine, HexadecimalDigitsInEitherCase) {
     std::string line = BuildCodeLine(cfPronto, std::vector{Row(31, 127, 878, true)}).Line;
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
     ASSERT_NE(line.find_first_of("abcdef"), std::string::npos);
-    EXPECT_EQ(WithoutTokens(DecodeCodeLine(line).Rows), std::vector{Expected(Row(31, 127, 878, true), cfPronto)});
+    EXPECT_EQ(WithoutPlaces(DecodeCodeLine(line).Rows), std::vector{Expected(Row(31, 127, 878, true), cfPronto)});
 }
 
 // RC5 as other tools write it: carrier 0073 (36 kHz), 32-period half-bits,
@@ -179,7 +166,7 @@ TEST(DecodeCodeLine, ProntoLineOfAnotherToolWithItsFrameInTheRepeatPart) {
         "0020 0DAC";
     const TDecodedLine decoded = DecodeCodeLine(line);
     EXPECT_EQ(decoded.Format, cfPronto);
-    EXPECT_EQ(WithoutTokens(decoded.Rows), std::vector{Expected(Row(5, 12, 97, true), cfPronto)});
+    EXPECT_EQ(WithoutPlaces(decoded.Rows), std::vector{Expected(Row(5, 12, 97, true), cfPronto)});
 }
 
 TEST(DecodeCodeLine, OnceAndRepeatPartsAreReadInOrder) {
@@ -190,7 +177,7 @@ TEST(DecodeCodeLine, OnceAndRepeatPartsAreReadInOrder) {
         "0020 0020 0040 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 0020 "
         "0020 0040 0020 0DAC "
         "0020 0020 0020 0020 0040 0020 0020 0040 0040 0040 0040 0020 0020 0040 0020 0020 0040 0020 0020 0DAC";
-    EXPECT_EQ(WithoutTokens(DecodeCodeLine(line).Rows),
+    EXPECT_EQ(WithoutPlaces(DecodeCodeLine(line).Rows),
               (std::vector{Expected(Row(0, 1, 97), cfPronto), Expected(Row(5, 12, 97, true), cfPronto)}));
 }
 
@@ -233,11 +220,11 @@ TEST(DecodeCodeLine, InternalRunsWithinThirtyPercentOfAHalfBit) {
     const std::string afterFirstSpace = afterFirstMark.substr(6);
     const std::vector expected{Expected(Row(0, 0, 25), cfInternal)};
     for (const int words : {44, 82})
-        EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)).Rows), expected);
+        EXPECT_EQ(WithoutPlaces(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)).Rows), expected);
     for (const int words : {43, 83})
         EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(words) + afterFirstMark)), EDecodeError);
     for (const char* space : {"2F 00 ", "55 00 "})
-        EXPECT_EQ(WithoutTokens(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)).Rows),
+        EXPECT_EQ(WithoutPlaces(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)).Rows),
                   expected);
     for (const char* space : {"2E 00 ", "56 00 "})
         EXPECT_THROW(DecodeCodeLine(InternalWithBody(MarkWords(63) + space + afterFirstSpace)), EDecodeError);

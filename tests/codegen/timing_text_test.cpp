@@ -1,6 +1,7 @@
 #include "codegen/timing_text.h"
 
 #include "codegen/rc5_decoder.h"
+#include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +13,9 @@
 namespace tovelka {
 namespace {
 
-TCodeRow Row(std::uint16_t system, std::uint16_t command, std::uint16_t delay, bool toggle = false) {
-    return TCodeRow{true, toggle, system, command, delay};
-}
-
-TDecodedRow Decoded(std::uint16_t system, std::uint16_t command, std::uint32_t delay, bool toggle = false,
-                    bool saturated = false) {
-    TDecodedRow row;
-    row.System = system;
-    row.Command = command;
-    row.Delay = delay;
-    row.Toggle = toggle;
-    row.Saturated = saturated;
-    return row;
-}
-
-std::vector<TDecodedRow> WithoutPlaces(std::vector<TDecodedRow> rows) {
-    for (TDecodedRow& row : rows) row.Token = 0;
-    return rows;
-}
+using test::Frame;
+using test::Row;
+using test::WithoutPlaces;
 
 std::vector<TDecodedRow> DecodeMode2(const std::string& text) {
     TMode2Reader reader;
@@ -61,19 +46,19 @@ struct RoundTrip {
 };
 
 const RoundTrip RoundTrips[] = {
-    {"ToggleOff", {Row(0, 12, 25)}, {Decoded(0, 12, 25)}},
-    {"ToggleOn", {Row(5, 12, 100, true)}, {Decoded(5, 12, 100, true)}},
-    {"CommandOf64AndMore", {Row(31, 64, 25), Row(31, 127, 25)}, {Decoded(31, 64, 25), Decoded(31, 127, 25)}},
-    {"NoDelay", {Row(1, 2, 0), Row(3, 4, 0, true)}, {Decoded(1, 2, 0), Decoded(3, 4, 0, true)}},
+    {"ToggleOff", {Row(0, 12, 25)}, {Frame(0, 12, 25)}},
+    {"ToggleOn", {Row(5, 12, 100, true)}, {Frame(5, 12, 100, true)}},
+    {"CommandOf64AndMore", {Row(31, 64, 25), Row(31, 127, 25)}, {Frame(31, 64, 25), Frame(31, 127, 25)}},
+    {"NoDelay", {Row(1, 2, 0), Row(3, 4, 0, true)}, {Frame(1, 2, 0), Frame(3, 4, 0, true)}},
     // The lead-out is the Pronto word FFFF in microseconds: the longest
     // delay that fits comes back, marked.
-    {"SaturatedLeadOut", {Row(0, 1, 2000)}, {Decoded(0, 1, 1770, false, true)}},
-    {"LongestUnsaturatedDelay", {Row(0, 1, 1770)}, {Decoded(0, 1, 1770)}},
+    {"SaturatedLeadOut", {Row(0, 1, 2000)}, {Frame(0, 1, 1770, false, true)}},
+    {"LongestUnsaturatedDelay", {Row(0, 1, 1770)}, {Frame(0, 1, 1770)}},
     // A rejected row has no frame in a timing format at all.
-    {"RejectedRowLeavesNoTrace", {Row(0, 0, 6000), Row(3, 3, 25)}, {Decoded(3, 3, 25)}},
+    {"RejectedRowLeavesNoTrace", {Row(0, 0, 6000), Row(3, 3, 25)}, {Frame(3, 3, 25)}},
     {"SeveralFrames",
      {Row(0, 0, 25), Row(17, 63, 1, true), Row(31, 127, 5000)},
-     {Decoded(0, 0, 25), Decoded(17, 63, 1, true), Decoded(31, 127, 1770, false, true)}},
+     {Frame(0, 0, 25), Frame(17, 63, 1, true), Frame(31, 127, 1770, false, true)}},
 };
 
 TEST(TimingText, RowsComeBackFromEveryFormat) {
@@ -108,7 +93,7 @@ TEST(TimingText, ExactText) {
 TEST(TimingText, ReadsWhatRealRemotesSend) {
     EXPECT_EQ(WithoutPlaces(DecodeRawTimings("+1100 -800 +1650 -900 +950 -850 +800 -1000 +900 -880 +900 -890 +860 -900 "
                                              "+870 -920 +890 -1850 +890 -870 +1700 -880 +900 -90000")),
-              std::vector{Decoded(0, 12, 90)});
+              std::vector{Frame(0, 12, 90)});
     const std::string capture =
         "Using driver devinput on device /dev/input/event5\n"
         "Trying device: /dev/input/event5\n"
@@ -117,7 +102,7 @@ TEST(TimingText, ReadsWhatRealRemotesSend) {
         + Mode2Text(CodeDurations(std::vector{Row(0, 12, 25)})).substr(10) + "timeout 120000\n" +
         Mode2Text(CodeDurations(std::vector{Row(0, 12, 0, true)}));
     const std::vector<TDecodedRow> rows = DecodeMode2(capture);
-    EXPECT_EQ(WithoutPlaces(rows), (std::vector{Decoded(0, 12, 25), Decoded(0, 12, 0, true)}));
+    EXPECT_EQ(WithoutPlaces(rows), (std::vector{Frame(0, 12, 25), Frame(0, 12, 0, true)}));
     EXPECT_EQ(rows[0].Token, 4u);  // the line of the first pulse
 }
 
@@ -125,7 +110,7 @@ TEST(TimingText, ReadsWhatRealRemotesSend) {
 TEST(TimingText, CaptureEndingWithAMarkGivesNoDelay) {
     std::string text = Mode2Text(CodeDurations(std::vector{Row(0, 1, 25)}));
     text.erase(text.rfind("space"));
-    EXPECT_EQ(WithoutPlaces(DecodeMode2(text)), std::vector{Decoded(0, 1, 0)});
+    EXPECT_EQ(WithoutPlaces(DecodeMode2(text)), std::vector{Frame(0, 1, 0)});
 }
 
 struct InvalidText {
@@ -134,8 +119,6 @@ struct InvalidText {
     std::string Text;
     std::string Message;
 };
-
-const std::string Frame = RawTimingsText(CodeDurations(std::vector{Row(0, 0, 25)}));
 
 class TimingTextErrors : public ::testing::TestWithParam<InvalidText> {};
 
