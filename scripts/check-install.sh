@@ -72,9 +72,13 @@ for loader in /usr/share/bash-completion/bash_completion /dev/null; do
   out=$(bash --norc -c 'source "$1"; source "$2"
     COMP_WORDS=(tovelka-gen --format ""); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"
     COMP_WORDS=(tovelka-gen --vers); COMP_CWORD=1; _tovelka_gen; echo "${COMPREPLY[*]}"
-    cd "$3"; COMP_WORDS=(tovelka-gen --from = "LIC"); COMP_CWORD=3; _tovelka_gen; echo "${COMPREPLY[*]}"' \
+    COMP_WORDS=(tovelka-gen --rep); COMP_CWORD=1; _tovelka_gen; echo "${COMPREPLY[*]}"
+    cd "$3"; COMP_WORDS=(tovelka-gen --from = "LIC"); COMP_CWORD=3; _tovelka_gen; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(tovelka-gen --batch "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(tovelka-gen -o "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"' \
     _ "$loader" "$completion" "$share/doc/tovelka") || fail "bash completion with $loader"
-  [ "$out" = $'pronto internal\n--version\nLICENSE' ] || fail "bash completion with $loader completed: $out"
+  [ "$out" = $'pronto internal raw mode2 lirc flipper\n--version\n--repeat\nLICENSE\nLICENSE\nLICENSE' ] ||
+    fail "bash completion with $loader completed: $out"
 done
 
 echo "check-install: ${#expected[@]} files installed and checked (version $version)"
