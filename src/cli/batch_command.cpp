@@ -48,13 +48,13 @@ int RunBatch(const GenOptions& options, const TInputLimits& limits, std::istream
     std::size_t codeNumber = 0;
     std::unordered_map<std::string, std::size_t> nameLines;
     for (std::string line; lines.Next(line);) {
+        if (!HoldsACode(line)) continue;
+        ++codeNumber;
         const std::string where = "line " + std::to_string(lines.LineNumber()) + ": ";
         TBatchEntry entry;
         std::optional<std::string> error;
         try {
-            const std::optional<TBatchCode> code = ParseBatchLine(line);
-            if (!code) continue;
-            entry = ConvertEntry(*code, ++codeNumber, layout == cfPronto);
+            entry = ConvertEntry(ParseBatchLine(line), codeNumber, layout == cfPronto);
             const auto [named, fresh] = nameLines.try_emplace(entry.Name, lines.LineNumber());
             if (!fresh) error = "name '" + entry.Name + "' is already used on line " + std::to_string(named->second);
         } catch (const UsageError& e) {

@@ -25,9 +25,13 @@ bool IsNameCharacter(char c) {
 
 }  // namespace
 
-std::optional<TBatchCode> ParseBatchLine(std::string_view line) {
+bool HoldsACode(std::string_view line) {
     line = Trimmed(line);
-    if (line.empty() || line.front() == '#') return std::nullopt;
+    return !line.empty() && line.front() != '#';
+}
+
+TBatchCode ParseBatchLine(std::string_view line) {
+    line = Trimmed(line);
 
     TBatchCode code;
     if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {

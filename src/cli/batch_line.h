@@ -16,9 +16,13 @@ struct TBatchCode {
     std::vector<TRowTexts> Rows;
 };
 
-// nullopt for a line that holds no code: blank, or a comment ("#" first).
-// A name is letters, digits and "_.+-", so that every format can carry it.
-// Throws UsageError for a malformed name or row.
-std::optional<TBatchCode> ParseBatchLine(std::string_view line);
+// Whether a line holds a code: it is neither blank nor a comment ("#"
+// first). Every such line counts as a code, whether it converts or not.
+bool HoldsACode(std::string_view line);
+
+// The code of a line that holds one. A name is letters, digits and "_.+-",
+// so that every format can carry it. Throws UsageError for a malformed name
+// or row.
+TBatchCode ParseBatchLine(std::string_view line);
 
 }  // namespace tovelka::cli

@@ -48,6 +48,14 @@ TEST(TovelkaGenBatch, FilesOfNamedCodesReadBack) {
     }
 }
 
+// CODE_N counts every code line, those that fail included, so a name does
+// not change when a line before it is mended.
+TEST(TovelkaGenBatch, DefaultNamesCountEveryCodeLine) {
+    const ToolRun run = RunTovelkaGenInProcess({"--format", "lirc", "--batch", "-"}, "bad name: 0,1\n# note\n0,2\n");
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(RunTovelkaGenInProcess({"--decode", "--from", "-"}, run.Out).Out, "CODE_2: 0,2,25,0\n");
+}
+
 TEST(TovelkaGenBatch, FailingLinesGiveNothingAndTheOthersGoOn) {
     const ToolRun run = RunTovelkaGenInProcess({"--format", "raw", "--batch", "-"},
                                                "0,1\n"
