@@ -1,17 +1,29 @@
 // tovelka-gen's argument and row parsing with any argument vector. The input
 // up to its first 0x01 byte is the argument vector, split on NUL bytes; the
-// rest is standard input (for "--from -"). Every call ends with exit status
-// 0, 1, 2 or 3, and every non-zero status comes with a message on stderr.
-// Nothing on stderr is a control byte but the line feeds, whatever bytes
-// the arguments and the input hold, and a call that fails leaves no file
-// behind. The line limit is lowered to a few hundred bytes, so that the
-// fuzzer meets lines that are too long within its usual input sizes.
+// rest is standard input (for "--from -", "--batch -"). Every call ends with
+// exit status 0 to 4: 0 without a message, 4 with warnings only, any other
+// with a message on stderr. Nothing on stderr is a control byte but the line
+// feeds, whatever bytes the arguments and the input hold. A call that fails
+// leaves no file behind, but for a batch that gives its other codes: its
+// lines that fail (exit 2) leave the -o file of the lines that did not. The
+// line limit is lowered to a few hundred bytes, so that the fuzzer meets
+// lines that are too long within its usual input sizes.
+//
+// An input that starts with 0x02 is a batch instead: the next byte chooses
+// the format (pronto, internal, raw or mode2, Pronto also with --repeat)
+// and the rest is the batch, read from standard input. It prints what each
+// of its lines prints in a batch of its own, in order, and exits with the
+// worst of their statuses, but that a line naming its code as an earlier
+// line did fails (exit 2, naming that line) and prints nothing.
 //
 // The tool runs in a private folder and every "/" in the arguments becomes
 // "_", so file names name files in that folder only; the folder is emptied
 // after each run so that no run sees the files of another.
 
+#include "cli/batch_line.h"
+#include "cli/command_line.h"
 #include "cli/tovelka_gen.h"
+#include "text/text_lines.h"
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
 #include "printable_check.h"
@@ -23,6 +35,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -31,6 +45,135 @@
 namespace {
 
 constexpr tovelka::cli::TInputLimits FuzzLimits{300};
+
+// Whether every line of messages says what the predicate does.
+template <class Predicate>
+bool EveryLine(const std::string& messages, Predicate says) {
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);)
+        if (!says(line)) return false;
+    return true;
+}
+
+bool OnlyWarnings(const std::string& messages) {
+    return EveryLine(messages, [](const std::string& line) {
+        return line.starts_with("tovelka-gen: ") && line.find("warning: ") != std::string::npos;
+    });
+}
+
+// The errors of batch lines, each naming its line; no usage error.
+bool OnlyLineErrors(const std::string& messages) {
+    return EveryLine(messages, [](const std::string& line) { return line.starts_with("tovelka-gen: line "); });
+}
+
+bool IsBatch(const std::vector<std::string>& args) {
+    const auto end = std::find(args.begin(), args.end(), "--");
+    return std::any_of(args.begin(), end,
+                       [](const std::string& arg) { return arg == "--batch" || arg.starts_with("--batch="); });
+}
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+TRun Run(const std::vector<std::string>& args, std::string_view standardInput) {
+    std::istringstream in{std::string(standardInput)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = tovelka::cli::RunTovelkaGen(args, in, out, err, FuzzLimits);
+    const auto files = std::distance(std::filesystem::directory_iterator(tovelka::fuzz::FuzzTempDir()), {});
+    tovelka::fuzz::EmptyFuzzTempDir();
+
+    const std::string messages = err.str();
+    tovelka::fuzz::CheckPrintableMessages(messages);
+    FUZZ_CHECK(status >= 0 && status <= 4, "exit status %d", status);
+    FUZZ_CHECK((status == 0) == messages.empty(), "exit status %d with the messages \"%s\"", status, messages.c_str());
+    if (status == 4) FUZZ_CHECK(OnlyWarnings(messages), "exit status 4 with \"%s\"", messages.c_str());
+    if (status == 2 && files > 0)
+        FUZZ_CHECK(IsBatch(args) && files == 1 && OnlyLineErrors(messages), "exit status 2 left %td files: \"%s\"",
+                   files, messages.c_str());
+    else
+        FUZZ_CHECK(status == 0 || status == 4 || files == 0, "exit status %d left %td files", status, files);
+    return {status, out.str(), messages};
+}
+
+std::vector<std::string> SplitArguments(std::string_view input) {
+    std::vector<std::string> args;
+    if (input.empty()) return args;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = input.find('\0', start);
+        args.emplace_back(input.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (std::string& arg : args) std::replace(arg.begin(), arg.end(), '/', '_');
+    return args;
+}
+
+int Worse(int status, int other) {
+    const auto rank = [](int s) { return s == 0 ? 0 : s == 4 ? 1 : 2; };
+    return rank(other) > rank(status) ? other : status;
+}
+
+void CheckBatchLines(std::string_view input) {
+    static const std::vector<std::vector<std::string>> formats = {
+        {"--format", "pronto"}, {"--format", "internal"}, {"--format", "raw"}, {"--format", "mode2"}, {"--repeat"}};
+    if (input.empty()) return;
+    std::vector<std::string> args = {"--batch", "-"};
+    const auto& format = formats[static_cast<unsigned char>(input[0]) % formats.size()];
+    args.insert(args.end(), format.begin(), format.end());
+    const std::string_view text = input.substr(1);
+    const TRun whole = Run(args, text);
+
+    std::string out;
+    int status = 0;
+    std::size_t codes = 0;
+    std::map<std::string, std::size_t> names;  // of the codes made, with their lines
+    const std::vector<std::string> lines = tovelka::SplitIntoLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string where = "tovelka-gen: line " + std::to_string(i + 1) + ": ";
+        if (lines[i].size() > FuzzLimits.MaxLineBytes) {
+            FUZZ_CHECK(whole.Err.ends_with("tovelka-gen: cannot read standard input: line " + std::to_string(i + 1) +
+                                           " is longer than 300 bytes\n"),
+                       "a line too long gave \"%s\"", whole.Err.c_str());
+            status = 1;
+            break;
+        }
+        const TRun alone = Run(args, lines[i] + '\n');
+        if (!tovelka::cli::HoldsACode(lines[i])) {
+            FUZZ_CHECK(alone.Status == 0 && alone.Out.empty(), "line %zu, no code, exited %d", i + 1, alone.Status);
+            continue;
+        }
+        ++codes;
+        std::optional<tovelka::cli::TBatchCode> code;
+        try {
+            code = tovelka::cli::ParseBatchLine(lines[i]);
+        } catch (const tovelka::cli::UsageError&) {
+            FUZZ_CHECK(alone.Status == 2, "line %zu, no code, exited %d", i + 1, alone.Status);
+        }
+        if (alone.Status == 2) {
+            FUZZ_CHECK(alone.Out.empty(), "line %zu failed and printed \"%s\"", i + 1, alone.Out.c_str());
+            FUZZ_CHECK(whole.Err.find(where) != std::string::npos, "no message for line %zu", i + 1);
+            status = 2;
+            continue;
+        }
+        const std::string name = code->Name.value_or("CODE_" + std::to_string(codes));
+        if (const auto used = names.find(name); used != names.end()) {
+            const std::string message =
+                where + "name '" + name + "' is already used on line " + std::to_string(used->second) + '\n';
+            FUZZ_CHECK(whole.Err.find(message) != std::string::npos, "no message \"%s\"", message.c_str());
+            status = 2;
+            continue;
+        }
+        names.emplace(name, i + 1);
+        out += alone.Out;
+        status = Worse(status, alone.Status);
+    }
+    FUZZ_CHECK(whole.Out == out, "the batch printed \"%s\", its lines \"%s\"", whole.Out.c_str(), out.c_str());
+    FUZZ_CHECK(whole.Status == status, "exit status %d, its lines %d", whole.Status, status);
+}
 
 }  // namespace
 
@@ -42,34 +185,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input.starts_with('\x02')) {
+        CheckBatchLines(input.substr(1));
+        return 0;
+    }
     std::string_view standardInput;
     if (const std::size_t split = input.find('\x01'); split != std::string_view::npos) {
         standardInput = input.substr(split + 1);
         input = input.substr(0, split);
     }
-
-    std::vector<std::string> args;
-    if (!input.empty()) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = input.find('\0', start);
-            args.emplace_back(input.substr(start, end - start));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
-    }
-    for (std::string& arg : args) std::replace(arg.begin(), arg.end(), '/', '_');
-
-    std::istringstream in{std::string(standardInput)};
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = tovelka::cli::RunTovelkaGen(args, in, out, err, FuzzLimits);
-    const auto files = std::distance(std::filesystem::directory_iterator(tovelka::fuzz::FuzzTempDir()), {});
-    tovelka::fuzz::EmptyFuzzTempDir();
-
-    FUZZ_CHECK(status >= 0 && status <= 3, "exit status %d", status);
-    FUZZ_CHECK(status == 0 || !err.str().empty(), "exit status %d without a message", status);
-    FUZZ_CHECK(status == 0 || files == 0, "exit status %d left %td files", status, files);
-    tovelka::fuzz::CheckPrintableMessages(err.str());
+    Run(SplitArguments(input), standardInput);
     return 0;
 }
