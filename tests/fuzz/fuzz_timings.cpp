@@ -12,7 +12,8 @@
 //   whole command (RC5X keeps bit 6). A lircd.conf holds no code without a
 //   frame, and a raw line without one is an empty line, which fails.
 //   tovelka-gen --decode prints the same rows, warns about each saturated
-//   one and exits 4 when there is one.
+//   one and exits 4 when there is one; so it does for the codes made by
+//   tovelka-gen --batch from the same rows.
 // 1: any text, given to every reader: each line to DecodeRawTimings, the
 //   lines to a TMode2Reader, the whole to ReadLircConfig and ReadFlipperFile.
 //   They throw nothing but EDecodeError, whose message starts with its place
@@ -35,8 +36,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -210,6 +213,38 @@ void CheckToolReads(TFormat format, const std::vector<TCode>& codes, const std::
     FUZZ_CHECK(fuzz::SaturatedWarnings(run.Err) == saturated, "%zu saturated rows: %s", saturated, run.Err.c_str());
 }
 
+bool IsBatchName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '+' || c == '-';
+    });
+}
+
+// The same codes made by tovelka-gen --batch (the enabled rows, a name
+// --batch does not take as CODE_N) read back the same.
+void CheckToolMakes(TFormat format, std::vector<TCode> codes) {
+    static const char* const formatNames[] = {"raw", "mode2", "lirc", "flipper"};
+    std::string batch;
+    std::set<std::string> names;
+    bool warns = false;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        TCode& code = codes[i];
+        if (!IsBatchName(code.Name)) code.Name = "CODE_" + std::to_string(i + 1);
+        if (!names.insert(code.Name).second) return;  // --batch takes each name once
+        batch += code.Name + ':';
+        for (const TCodeRow& row : code.Rows) {
+            if (!row.Enabled) continue;
+            batch += ' ' + std::to_string(row.System) + ',' + std::to_string(row.Command) + ',' +
+                     std::to_string(row.Delay) + ',' + (row.Toggle ? '1' : '0');
+            warns = warns || !IsInRange(row.System, row.Command, row.Delay) || row.Delay > MaxProntoDelay;
+        }
+        batch += '\n';
+    }
+    const TToolRun made = fuzz::RunTool({"--batch", "-", "--format", formatNames[static_cast<int>(format)]}, batch);
+    FUZZ_CHECK(made.Status == (warns ? cli::ExitWithWarnings : cli::ExitSuccess), "--batch of \"%s\" exited %d: %s",
+               batch.c_str(), made.Status, made.Err.c_str());
+    CheckToolReads(format, codes, made.Out);
+}
+
 void CheckWrittenCodes(FuzzedDataProvider& input) {
     const auto format = static_cast<TFormat>(input.ConsumeIntegralInRange(0, 3));
     const int count = format == TFormat::Mode2 ? 1 : input.ConsumeIntegralInRange(1, 4);
@@ -218,6 +253,7 @@ void CheckWrittenCodes(FuzzedDataProvider& input) {
     const std::string text = TextOf(format, codes);
     CheckLibraryReads(format, codes, text);
     CheckToolReads(format, codes, text);
+    CheckToolMakes(format, codes);
 }
 
 // ---- Any text
