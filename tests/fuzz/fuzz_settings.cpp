@@ -222,7 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(actual[i] == saved[i], "%s: saved \"%s\" (%d, %d), loaded \"%s\" (%d, %d)", saved[i].Name.c_str(),
                    Escaped(saved[i].Text).c_str(), saved[i].Checked, saved[i].ItemIndex,
                    Escaped(actual[i].Text).c_str(), actual[i].Checked, actual[i].ItemIndex);
-    CheckLinesKept(file, savedFile, saved);
+    // A byte-order mark is no line of its own: a file of the mark alone has
+    // no line that the save must keep apart from what it adds after the mark.
+    const auto afterMark = [](std::string_view text) {
+        return text.starts_with(IniByteOrderMark) ? text.substr(IniByteOrderMark.size()) : text;
+    };
+    CheckLinesKept(afterMark(file), afterMark(savedFile), saved);
 
     // 3. The same file without its mark.
     const std::string_view unmarked = std::string_view(file).substr(marked ? IniByteOrderMark.size() : 0);
