@@ -169,10 +169,21 @@ int RunDecode(TLineReader& lines, std::size_t maxTextBytes, std::ostream& out, T
         held.clear();
     };
 
+    // A line the reader refuses (too long, unreadable) ends the input; the
+    // lines held back before it are still decoded, as every line before it.
+    const auto next = [&](std::string& line) {
+        try {
+            return lines.Next(line);
+        } catch (const EReadError&) {
+            decodeHeld();
+            throw;
+        }
+    };
+
     TShape shape = TShape::Unknown;
     TMode2Reader capture;
     std::string line;
-    while (lines.Next(line)) {
+    while (next(line)) {
         if (shape == TShape::Unknown) {
             const TShape lineShape = ShapeOf(line);
             if (lineShape == TShape::FlipperFile || lineShape == TShape::LircConfig)

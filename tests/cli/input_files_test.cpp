@@ -80,6 +80,13 @@ TEST(TovelkaGenInputs, LongerThanTheLimitAreRefusedAndKeepTheOldFile) {
              code + "\r\n" + longLine,
              "0,0,25,0\n",
              "tovelka-gen: cannot read standard input: line 2 is longer than 200 bytes\n"},
+            // A line of no shape yet is held back; it still gets its error.
+            {{"--decode", "--from", "-"},
+             "hello\n" + longLine,
+             "",
+             "tovelka-gen: line 1: token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), "
+             "found \"hello\"\n"
+             "tovelka-gen: cannot read standard input: line 2 is longer than 200 bytes\n"},
             {{"--settings", settings, "--binary", output},
              "",
              "",
