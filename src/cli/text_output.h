@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/code_file.h"
+#include "cli/code_outputs.h"
 
 #include <iosfwd>
 #include <optional>
@@ -9,10 +9,10 @@
 
 namespace tovelka::cli {
 
-// Where tovelka-gen's text goes: standard output, or the file of -o. The
-// file is written to a temporary file beside it and replaces it in one step
-// at Commit() (see TCodeFile); without a Commit() the old file stays.
-// Throws EInOutError.
+// Where tovelka-gen's text goes: standard output, or the file of -o, which
+// gets the text unchanged as an ASCII code file does (see TCodeOutputs): it
+// replaces the old file in one step at Commit(), and without a Commit() the
+// old file stays. Throws EInOutError.
 class TTextOutput {
 public:
     TTextOutput(const std::optional<std::string>& path, std::ostream& out);
@@ -22,8 +22,7 @@ public:
 
 private:
     std::ostream& out_;
-    std::optional<TCodeFile> file_;
-    std::string pending_;  // gathered so a file gets few, large writes
+    std::optional<TCodeOutputs> file_;
 };
 
 }  // namespace tovelka::cli
