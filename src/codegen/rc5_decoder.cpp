@@ -160,11 +160,10 @@ struct TLeadOutDelay {
 
 // --- Pronto layout -----------------------------------------------------
 
-constexpr unsigned OwnCarrierWord = 0x0070;
 // One half-bit as the generator writes it, in carrier-word x period units:
-// durations of any carrier compare against it as periods x carrier word.
+// a lead-out of any carrier, as periods x carrier word, that is no longer
+// than this is no pause at all.
 constexpr std::uint64_t HalfBitCarrierUnits = std::uint64_t{HalfBitCycles} * OwnCarrierWord;
-constexpr double MicrosecondsPerCarrierUnit = 0.241246;  // one period lasts carrier word x this
 
 TLeadOutDelay ProntoDelay(unsigned leadOut, unsigned carrierWord) {
     if (carrierWord == OwnCarrierWord) return {DelayOfProntoLeadOut(leadOut), leadOut == SaturatedLeadOut};

@@ -40,9 +40,9 @@ std::string AcceptedRanges() {
 }  // namespace
 
 std::uint32_t MicrosecondsOfPeriods(unsigned periods) {
-    // periods x 0x70 x 0.241246 us, in millionths of a microsecond.
-    constexpr std::uint64_t millionthsPerPeriod = 0x70 * 241246;
-    return static_cast<std::uint32_t>((periods * millionthsPerPeriod + 500000) / 1000000);
+    // Worked out in picoseconds, so that only the one rounding is made.
+    constexpr std::uint64_t picosecondsPerPeriod = OwnCarrierWord * PicosecondsPerCarrierUnit;
+    return static_cast<std::uint32_t>((periods * picosecondsPerPeriod + 500000) / 1000000);
 }
 
 std::size_t AppendRC5Durations(TDurations& out, const TCodeRow& row) {

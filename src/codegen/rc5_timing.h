@@ -14,7 +14,12 @@ namespace tovelka {
 // Every timing format describes the frames the Pronto layout times: one
 // period of carrier word 0070 lasts 0x70 x 0.241246 us, a half-bit is 33 of
 // them, a lead-out what its Pronto word says (saturated at FFFF).
-inline constexpr double CarrierPeriodMicroseconds = 0x70 * 0.241246;
+inline constexpr unsigned OwnCarrierWord = 0x0070;
+// A period of any Pronto carrier word lasts the word x this many
+// picoseconds (0.241246 us).
+inline constexpr std::uint64_t PicosecondsPerCarrierUnit = 241246;
+inline constexpr double MicrosecondsPerCarrierUnit = PicosecondsPerCarrierUnit / 1e6;
+inline constexpr double CarrierPeriodMicroseconds = OwnCarrierWord * MicrosecondsPerCarrierUnit;
 // 1,000,000 / CarrierPeriodMicroseconds, to the nearest hertz.
 inline constexpr int CarrierFrequencyHz = 37010;
 
