@@ -37,8 +37,7 @@ void TRC5FrameReader::AddSpace(int halfBits, std::size_t token) {
 void TRC5FrameReader::Append(bool mark, std::size_t token) {
     if (count_ == FrameSymbols)
         throw EDecodeError(placeName_, token,
-                           "expected the frame that began at " + std::string(placeName_) + ' ' +
-                               std::to_string(frameStart_) +
+                           "expected the frame that began at " + PlaceText(frameStart_) +
                                " to end after 14 bits, found a run that goes on past bit 0");
     const int index = count_++;
     if (mark) symbols_ |= 1u << index;
@@ -46,6 +45,10 @@ void TRC5FrameReader::Append(bool mark, std::size_t token) {
         throw EDecodeError(placeName_, token,
                            "expected a mark and a space in frame bit " + std::to_string(BitOfSymbol(index)) +
                                " (Manchester coding), found two " + (mark ? "marks" : "spaces"));
+}
+
+std::string TRC5FrameReader::PlaceText(std::size_t place) const {
+    return std::string(placeName_) + ' ' + std::to_string(place);
 }
 
 void TRC5FrameReader::FinishFrame(std::uint32_t delay, bool saturated) {
@@ -81,8 +84,7 @@ void TRC5FrameReader::FailCutShort(std::size_t token, std::size_t pairStart, std
     const std::size_t start = count_ != 0 ? frameStart_ : pairStart;
     const std::string what = count_ == FrameSymbols ? "the lead-out of the frame" : "the rest of the 14-bit frame";
     throw EDecodeError(placeName_, token,
-                       "expected " + what + " that began at " + std::string(placeName_) + ' ' + std::to_string(start) +
-                           ", found " + std::string(found));
+                       "expected " + what + " that began at " + PlaceText(start) + ", found " + std::string(found));
 }
 
 }  // namespace tovelka

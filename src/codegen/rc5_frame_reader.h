@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
 private:
     void Append(bool mark, std::size_t token);
+    // "token 5", "line 12": a place as the errors name it.
+    std::string PlaceText(std::size_t place) const;
 
     // Half-bit symbols of the frame so far, bit i of symbols_ being symbol i
     // (1 = mark). Symbol 0 is the space that opens the start bit; the line
