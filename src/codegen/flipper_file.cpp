@@ -243,7 +243,7 @@ std::vector<TDecodedRow> ReadRaw(const TSignal& signal) {
     std::vector<TPlacedDuration> durations;
     durations.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::optional<std::uint32_t> microseconds = Whole<std::uint32_t>(values[i]);
+        const std::optional<std::uint32_t> microseconds = ParseMicroseconds(values[i]);
         if (!microseconds)
             throw EDecodeError("value", i + 1, "expected a whole number of microseconds, found " + Quoted(values[i]));
         durations.push_back({*microseconds, i + 1});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -51,13 +50,6 @@ bool Is(std::string_view word, std::string_view keyword) {
     return word.size() == keyword.size() && std::equal(word.begin(), word.end(), keyword.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == b;
            });
-}
-
-std::optional<std::uint32_t> Microseconds(std::string_view word) {
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
 }
 
 struct TRawCode {
@@ -170,7 +162,7 @@ private:
         } else if (Is(key, "gap")) {
             // A second number is the gap after a repeat; a code sent once
             // ends with the first.
-            const auto gap = words.size() > 1 ? Microseconds(value) : std::nullopt;
+            const auto gap = words.size() > 1 ? ParseMicroseconds(value) : std::nullopt;
             if (!gap) Fail(line, "expected the gap in microseconds, found '" + Joined(words) + "'");
             remote_->Gap = *gap;
         }
@@ -189,7 +181,7 @@ private:
             if (remote_->Codes.empty())
                 Fail(line, "expected 'name' before the durations, found '" + Joined(words) + "'");
             for (const std::string_view word : words) {
-                const auto microseconds = Microseconds(word);
+                const auto microseconds = ParseMicroseconds(word);
                 if (!microseconds) Fail(line, "expected a duration in microseconds, found '" + std::string(word) + "'");
                 remote_->Codes.back().Durations.push_back(*microseconds);
             }

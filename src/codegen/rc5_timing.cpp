@@ -4,6 +4,8 @@
 #include "codegen/rc5_frame_reader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -58,6 +60,14 @@ TDurations CodeDurations(std::span<const TCodeRow> rows) {
     for (const TCodeRow& row : rows)
         if (row.Enabled) AppendRC5Durations(durations, row);
     return durations;
+}
+
+std::optional<std::uint32_t> ParseMicroseconds(std::string_view digits) {
+    std::uint32_t value = 0;
+    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front()))) return std::nullopt;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
 }
 
 TRunRange AcceptedMicroseconds(int halfBits) {

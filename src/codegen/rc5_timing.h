@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::size_t AppendRC5Durations(TDurations& out, const TCodeRow& row);
 
 // The durations of every enabled row in order (the rows of one code).
 TDurations CodeDurations(std::span<const TCodeRow> rows);
+
+// A duration as the text formats write it: decimal digits only, no sign,
+// within 32 bits; nullopt for anything else.
+std::optional<std::uint32_t> ParseMicroseconds(std::string_view digits);
 
 // One duration read from a text, with the place a reader would point to
 // (its token, line or value number).

@@ -1,7 +1,6 @@
 #include "codegen/timing_text.h"
 
 #include <cctype>
-#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -21,16 +20,6 @@ std::string_view NextWord(std::string_view& text) {
     const std::string_view word = text.substr(start, end - start);
     text.remove_prefix(end);
     return word;
-}
-
-// Digits only; durations longer than an hour are not timings of a remote.
-std::optional<std::uint32_t> Microseconds(std::string_view digits) {
-    constexpr std::uint32_t Longest = 3'600'000'000u;
-    std::uint32_t value = 0;
-    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.front()))) return std::nullopt;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc{} || end != digits.data() + digits.size() || value > Longest) return std::nullopt;
-    return value;
 }
 
 std::string Quoted(std::string_view text) {
@@ -65,7 +54,7 @@ std::vector<TDecodedRow> DecodeRawTimings(std::string_view line) {
         if (token.empty()) break;
         const bool mark = durations.size() % 2 == 0;
         const char sign = mark ? '+' : '-';
-        const std::optional<std::uint32_t> value = token[0] == sign ? Microseconds(token.substr(1)) : std::nullopt;
+        const std::optional<std::uint32_t> value = token[0] == sign ? ParseMicroseconds(token.substr(1)) : std::nullopt;
         if (!value)
             throw EDecodeError(position, std::string("expected a ") + (mark ? "mark" : "space") +
                                              " in microseconds (\"" + sign + "\" and digits), found " + Quoted(token));
@@ -90,7 +79,7 @@ bool TMode2Reader::IsDurationLine(std::string_view line) {
     const std::string_view kind = NextWord(line);
     if (kind != "pulse" && kind != "space" && kind != "timeout") return false;
     const std::string_view value = NextWord(line);
-    return Microseconds(value) && NextWord(line).empty();
+    return ParseMicroseconds(value) && NextWord(line).empty();
 }
 
 void TMode2Reader::AddLine(std::string_view line, std::size_t number) {
@@ -103,7 +92,7 @@ void TMode2Reader::AddLine(std::string_view line, std::size_t number) {
     std::string_view rest = line;
     const std::string_view kind = NextWord(rest);
     if (kind == "timeout") return;
-    const std::uint32_t value = *Microseconds(NextWord(rest));
+    const std::uint32_t value = *ParseMicroseconds(NextWord(rest));
     const bool pulse = kind == "pulse";
     if (durations_.empty() && !pulse) return;  // the silence before the first frame
     if (!durations_.empty() && pulse == lastWasPulse_) {
