@@ -1,10 +1,9 @@
 #include "cli/batch_command.h"
 
 #include "cli/batch_line.h"
-#include "cli/code_text.h"
+#include "cli/code_writing.h"
 #include "cli/line_reader.h"
 #include "cli/messages.h"
-#include "cli/row_warnings.h"
 #include "cli/text_output.h"
 #include "cli/text_source.h"
 #include "codegen/errors.h"
@@ -14,23 +13,19 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace tovelka::cli {
 namespace {
 
-// One code line made into its rows and its name, or an error message.
-struct TBatchEntry {
-    std::string Name;
-    std::vector<TCodeRow> Rows;
-};
-
-TBatchEntry ConvertEntry(const TBatchCode& code, std::size_t codeNumber, bool pronto) {
-    TBatchEntry entry;
-    entry.Name = code.Name.value_or("CODE_" + std::to_string(codeNumber));
-    entry.Rows = ConvertRows(code.Rows);
-    if (pronto) CheckProntoPairCount(entry.Rows);
-    return entry;
+// Why a batch line gives no code, or nothing when it can be written.
+std::optional<std::string> LineRefusal(const TBatchCode& code, const std::string& name,
+                                       const formats::TFormat& format) {
+    // Every row is converted once before anything of the line is written.
+    TBatchRows(code.RowsText).ForEach([](const TCodeRow&) {});
+    if (format.Names.Refusal)
+        if (const std::optional<std::string> rule = format.Names.Refusal(name))
+            return "name '" + name + "' cannot be written in " + std::string(format.Name) + ": " + *rule;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -39,41 +34,46 @@ int RunBatch(const GenOptions& options, const TInputLimits& limits, std::istream
              TMessages& messages) {
     const std::unique_ptr<TTextSource> source = OpenTextSource(*options.BatchPath, in);
     TLineReader lines(*source, limits.MaxLineBytes);
-    const int layout = LayoutOf(options.Format);
-    TCodeTextWriter writer(options.Format, layout, options.Repeat);
+    const formats::TFormat& format = *options.Format;
+    const std::unique_ptr<formats::TCodeWriter> writer = format.MakeWriter({.Repeat = options.Repeat});
     TTextOutput text(options.OutputPath, out);
-    text.Write(writer.Begin());
+    TOutputSink sink(text);
+    writer->Begin(sink);
 
     int status = ExitSuccess;
     std::size_t codeNumber = 0;
-    std::unordered_map<std::string, std::size_t> nameLines;
+    std::unordered_map<std::string, std::size_t> nameLines;  // for formats whose names must differ
     for (std::string line; lines.Next(line);) {
         if (!HoldsACode(line)) continue;
         ++codeNumber;
         const std::string where = "line " + std::to_string(lines.LineNumber()) + ": ";
-        TBatchEntry entry;
         std::optional<std::string> error;
         try {
-            entry = ConvertEntry(ParseBatchLine(line), codeNumber, layout == cfPronto);
-            const auto [named, fresh] = nameLines.try_emplace(entry.Name, lines.LineNumber());
-            if (!fresh) error = "name '" + entry.Name + "' is already used on line " + std::to_string(named->second);
+            const TBatchCode code = ParseBatchLine(line);
+            const std::string name = code.Name.value_or("CODE_" + std::to_string(codeNumber));
+            error = LineRefusal(code, name, format);
+            if (!error && format.Names.Unique)
+                if (const auto named = nameLines.find(name); named != nameLines.end())
+                    error = "name '" + name + "' is already used on line " + std::to_string(named->second) +
+                            "; a " + std::string(format.Name) + " file holds each name once";
+            if (!error) {
+                status = WorseStatus(
+                    status, WriteCode(*writer, format, name, TBatchRows(code.RowsText), where, sink, messages));
+                if (format.Names.Unique) nameLines.emplace(name, lines.LineNumber());
+            }
         } catch (const UsageError& e) {
             error = e.Message;
         } catch (const EConvertError& e) {
-            error = MessageForDisplay(e.what());
-        } catch (const ECodeRefused& e) {
-            error = e.Message;
+            error = MessageForDisplay(e.Message());
+        } catch (const formats::EFormatRefused& e) {
+            error = e.Message();
         }
         if (error) {
             messages.Print(where + *error);
             status = WorseStatus(status, ExitUsageError);
-            continue;
         }
-        if (WarnAboutRows(entry.Rows, options.Format, layout, where, messages) > 0)
-            status = WorseStatus(status, ExitWithWarnings);
-        text.Write(writer.Code(entry.Name, entry.Rows));
     }
-    text.Write(writer.End());
+    writer->End(sink);
     text.Commit();
     return status;
 }

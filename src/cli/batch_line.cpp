@@ -2,9 +2,8 @@
 
 #include "cli/command_line.h"
 #include "cli/row_argument.h"
-
-#include <algorithm>
-#include <cctype>
+#include "codegen/code_line.h"
+#include "text/printable_text.h"
 
 namespace tovelka::cli {
 namespace {
@@ -19,8 +18,33 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-bool IsNameCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '+' || c == '-';
+constexpr char Quote = '"';
+
+[[noreturn]] void FailName(std::string_view name) {
+    throw UsageError{"name '" + std::string(name) +
+                     "' is not a code name (text without control characters and without blanks at either end)"};
+}
+
+// A quoted name at the front of the line, taken from it: the text up to
+// the closing quote, a doubled quote standing for one.
+std::string TakeQuotedName(std::string_view& line) {
+    std::string name;
+    for (std::size_t at = 1;; ++at) {
+        if (at >= line.size()) throw UsageError{"name " + std::string(line) + " has no closing quote"};
+        if (line[at] != Quote) {
+            name += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == Quote) {
+            name += Quote;
+            ++at;
+        } else {
+            line.remove_prefix(at + 1);
+            return name;
+        }
+    }
+}
+
+bool NeedsQuotes(std::string_view name) {
+    return name.empty() || name.find(':') != std::string_view::npos || name.front() == Quote || name.front() == '#';
 }
 
 }  // namespace
@@ -32,24 +56,50 @@ bool HoldsACode(std::string_view line) {
 
 TBatchCode ParseBatchLine(std::string_view line) {
     line = Trimmed(line);
-
     TBatchCode code;
-    if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-        const std::string_view name = Trimmed(line.substr(0, colon));
-        if (name.empty() || !std::all_of(name.begin(), name.end(), IsNameCharacter))
-            throw UsageError{"name '" + std::string(name) +
-                             "' is not a code name (letters, digits and \"_.+-\", at least one)"};
-        code.Name = std::string(name);
-        line = line.substr(colon + 1);
+    if (!line.empty() && line.front() == Quote) {
+        code.Name = TakeQuotedName(line);
+        line = Trimmed(line);
+        if (line.empty() || line.front() != ':')
+            throw UsageError{"expected ':' after the quoted name \"" + *code.Name + "\""};
+        line.remove_prefix(1);
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        code.Name = std::string(Trimmed(line.substr(0, colon)));
+        if (code.Name->empty()) FailName(*code.Name);
+        line.remove_prefix(colon + 1);
     }
+    if (code.Name && (Trimmed(*code.Name).size() != code.Name->size() || !IsPrintableText(*code.Name)))
+        FailName(*code.Name);
+    code.RowsText = line;
+    return code;
+}
+
+void TBatchRows::ForEach(const std::function<void(const TCodeRow&)>& visit) const {
+    const std::string_view line = text_;
     for (std::size_t start = 0; start < line.size();) {
         while (start < line.size() && IsBlank(line[start])) ++start;
         std::size_t end = start;
         while (end < line.size() && !IsBlank(line[end])) ++end;
-        if (end > start) code.Rows.push_back(ParseRowArgument(std::string(line.substr(start, end - start))));
+        if (end > start) {
+            const TRowTexts texts = ParseRowArgument(std::string(line.substr(start, end - start)));
+            visit(ConvertRows({&texts, 1}).front());
+        }
         start = end;
     }
-    return code;
+}
+
+std::string BatchNameText(std::string_view name) {
+    std::string text = QuotedForTerminal(name);
+    // A blank at either end is no part of a batch name.
+    if (!text.empty() && text.back() == ' ') text.replace(text.size() - 1, 1, "\\x20");
+    if (!text.empty() && text.front() == ' ') text.replace(0, 1, "\\x20");
+    if (!NeedsQuotes(text)) return text;
+    std::string quoted(1, Quote);
+    for (const char c : text) {
+        if (c == Quote) quoted += Quote;
+        quoted += c;
+    }
+    return quoted + Quote;
 }
 
 }  // namespace tovelka::cli

@@ -2,14 +2,17 @@
 
 #include "codegen/code_format.h"
 
-namespace tovelka::cli {
+#include <string_view>
 
-const char* const UsageText =
+namespace tovelka::cli {
+namespace {
+
+constexpr const char* UsageHead =
     R"(Usage:
   tovelka-gen [--format FORMAT] [--repeat] [-o FILE] [--binary FILE] [--ascii FILE] [ROW ...]
   tovelka-gen [--format FORMAT] [--repeat] [-o FILE] --batch FILE
   tovelka-gen [--format pronto|internal] --from FILE (--binary FILE | --ascii FILE)
-  tovelka-gen --settings FILE [--format raw|mode2|lirc|flipper] [-o FILE] [--binary FILE] [--ascii FILE]
+  tovelka-gen --settings FILE [--format FORMAT] [-o FILE] [--binary FILE] [--ascii FILE]
   tovelka-gen --decode [--from FILE | CODE ...]
 
 Builds the learned code of a sequence of Philips RC5 frames, exactly as the
@@ -25,21 +28,10 @@ or "0x"; each keeps its low 16 bits. A row out of range gives no code (a
 Pronto or internal line keeps its separating space) and a warning. No ROW
 gives the header alone. A ROW may start with "-"; "--" ends the options.
 
-Formats (--format; each example is the row 0,12):
-  pronto    Pronto learned code (default)
-              0000 0070 000C 0000 0021 0021 0042 0021 ... 0021 039D
-  internal  the byte layout of the IrDA transceiver
-              02 00 00 00 80 3E 00 00 E8 03 00 00 46 03 00 00 01 00 ...
-  raw       signed microseconds, mark +, space -, ending with the lead-out
-              +892 -892 +1783 -892 ... +892 -24993
-  mode2     LIRC's pulse/space lines, as mode2 prints them
-              pulse 892 / space 892 / pulse 1783 / ... / space 24993
-  lirc      a lircd.conf of raw codes (remote "tovelka", codes CODE_1, ...)
-              begin remote / name tovelka / ... / begin raw_codes / ...
-  flipper   a Flipper Zero .ir file: one frame as a parsed RC5/RC5X signal,
-            any other code as raw microseconds
-              Filetype: IR signals file / ... / protocol: RC5 / ...
-Every format times the frames the Pronto code does: a half-bit is 33
+)";
+
+constexpr const char* FormatTiming =
+    R"(Every format times the frames the Pronto code does: a half-bit is 33
 periods of 37,010 Hz (892 us), a lead-out lasts what its Pronto word says
 (a delay over 1770 ms saturates at FFFF).
 
@@ -57,20 +49,27 @@ Options:
                             input), in input order: "[NAME:] ROW ROW ...";
                             blank lines and lines starting with "#" are
                             skipped. lirc and flipper make one file of all
-                            codes, named NAME or CODE_N. A line that fails
+                            codes, named NAME or CODE_N. A NAME is any text
+                            without control characters and without blanks
+                            at either end; one with ":" or a leading "\""
+                            or "#" is written in double quotes, a quote
+                            inside doubled ("16:9": 0,12). A line that fails
                             gives nothing and an error naming it; the other
                             lines still give their codes (exit status 2)
   --from FILE               take the lines of an existing text ("-" for
                             standard input) instead of rows, e.g. an edited
                             code or an ASCII code file; nothing is printed
   --settings FILE           build the code from a saved TOVELKA.INI, as the
-                            window shows it after loading that file
+                            window shows it after loading that file; its
+                            layout, unless --format names a format other
+                            than pronto and internal
   --decode                  read codes back into rows, one
                             SYSTEM,COMMAND,DELAY,TOGGLE per frame: code lines
                             from --from or the CODE arguments (Pronto of any
                             carrier, once or repeat part; internal; raw), a
                             mode2 capture, a lircd.conf or a Flipper file
-                            (these print "NAME: ROW ..." per code). A mark or
+                            (these print "NAME: ROW ..." per code, as
+                            --batch reads it back). A mark or
                             space is one half-bit within 30% of 889 us, two
                             within 30% of 1,778 us. A line or code that is
                             not valid prints nothing but an error naming the
@@ -92,24 +91,40 @@ Examples:
   tovelka-gen --format pronto $(tovelka-gen --decode --from code.txt)
 )";
 
-const char* const VersionText = "tovelka-gen " TOVELKA_VERSION "\n";
-
-int LayoutOf(TOutputFormat format) {
-    if (format == TOutputFormat::Pronto) return cfPronto;
-    if (format == TOutputFormat::Internal) return cfInternal;
-    return -1;
+// "  name      summary" and the example below it, wrapped at 78 columns.
+void AppendFormat(std::string& text, const formats::TFormat& format) {
+    constexpr std::size_t NameColumn = 2, SummaryColumn = 12, Width = 78;
+    std::string line(NameColumn, ' ');
+    line += format.Name;
+    line.append(SummaryColumn > line.size() ? SummaryColumn - line.size() : 1, ' ');
+    std::string_view summary = format.Summary;
+    while (line.size() + summary.size() > Width) {
+        const std::size_t cut = summary.rfind(' ', Width - line.size());
+        if (cut == std::string_view::npos) break;
+        text += line.append(summary.substr(0, cut)) + '\n';
+        line.assign(SummaryColumn, ' ');
+        summary.remove_prefix(cut + 1);
+    }
+    text += line.append(summary) + '\n';
+    text += std::string(SummaryColumn + 2, ' ') + std::string(format.Example) + '\n';
 }
+
+}  // namespace
+
+std::string UsageText() {
+    std::string text = UsageHead;
+    text += "Formats (--format; each example is the row 0,12):\n";
+    for (const formats::TFormat* format : formats::Formats()) AppendFormat(text, *format);
+    return text + FormatTiming;
+}
+
+const char* const VersionText = "tovelka-gen " TOVELKA_VERSION "\n";
 
 namespace {
 
-TOutputFormat ParseFormatName(const std::string& name) {
-    static const std::pair<const char*, TOutputFormat> names[] = {
-        {"pronto", TOutputFormat::Pronto}, {"internal", TOutputFormat::Internal}, {"raw", TOutputFormat::Raw},
-        {"mode2", TOutputFormat::Mode2},   {"lirc", TOutputFormat::Lirc},         {"flipper", TOutputFormat::Flipper},
-    };
-    for (const auto& [text, format] : names)
-        if (name == text) return format;
-    throw UsageError{"unknown format '" + name + "' (expected pronto, internal, raw, mode2, lirc or flipper)"};
+const formats::TFormat* ParseFormatName(const std::string& name) {
+    if (const formats::TFormat* format = formats::FindFormat(name)) return format;
+    throw UsageError{"unknown format '" + name + "' (expected " + formats::FormatNameList() + ")"};
 }
 
 bool IsOption(const std::string& arg) {
@@ -121,7 +136,7 @@ bool IsOption(const std::string& arg) {
 // The rules between options that each mode of the tool has.
 void CheckCombinations(const GenOptions& options) {
     const bool writes = options.BinaryPath || options.AsciiPath;
-    const bool layout = LayoutOf(options.Format) >= 0;
+    const bool layout = options.Format->CodeLine;
     if (options.Decode) {
         if (options.SettingsPath || writes || options.FormatGiven || options.Repeat || options.OutputPath ||
             options.BatchPath)
@@ -130,7 +145,7 @@ void CheckCombinations(const GenOptions& options) {
             throw UsageError{"--decode reads either --from or code tokens, not both"};
         return;
     }
-    if (options.Repeat && options.Format != TOutputFormat::Pronto)
+    if (options.Repeat && !options.Format->TakesRepeat)
         throw UsageError{"--repeat puts frames in the repeat part of a Pronto code; it needs --format pronto"};
     if (writes && !layout)
         throw UsageError{"--binary and --ascii write the pronto and internal layouts; use -o for the other formats"};
@@ -149,8 +164,8 @@ void CheckCombinations(const GenOptions& options) {
         if (!options.Positional.empty()) throw UsageError{"--settings takes no rows"};
         if (options.FormatGiven && layout)
             throw UsageError{
-                "--settings takes the layout from the settings file; --format may name only raw, "
-                "mode2, lirc or flipper"};
+                "--settings takes the layout from the settings file; --format may name only a format other than "
+                "pronto and internal"};
     }
 }
 

@@ -1,24 +1,19 @@
 #pragma once
 
+#include "formats/format_table.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tovelka::cli {
 
-// What --format names: the two learned-code layouts and the timing formats
-// of other IR tools.
-enum class TOutputFormat { Pronto, Internal, Raw, Mode2, Lirc, Flipper };
-
-// cfPronto or cfInternal for the two layouts, -1 for the timing formats.
-int LayoutOf(TOutputFormat format);
-
 // What one call of tovelka-gen asks for.
 struct GenOptions {
     bool Help = false;
     bool Version = false;
     bool Decode = false;
-    TOutputFormat Format = TOutputFormat::Pronto;
+    const formats::TFormat* Format = &formats::DefaultFormat();
     bool FormatGiven = false;
     bool Repeat = false;                  // Pronto frames in the repeat sequence
     std::optional<std::string> FromPath;  // "-" is standard input
@@ -40,7 +35,8 @@ struct UsageError {
 // still is.
 GenOptions ParseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const UsageText;
+// The --help text; its formats are the table's.
+std::string UsageText();
 // "tovelka-gen VERSION" and a newline; VERSION is the project's version.
 extern const char* const VersionText;
 

@@ -1,6 +1,6 @@
 #include "cli/messages.h"
 
-#include "cli/printable_text.h"
+#include "text/printable_text.h"
 
 #include <ostream>
 

@@ -10,6 +10,7 @@
 #include "cli/read_error.h"
 #include "cli/text_source.h"
 #include "codegen/errors.h"
+#include "formats/format.h"
 #include "text/display_message.h"
 #include "export/in_out_error.h"
 
@@ -38,7 +39,7 @@ int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& 
 int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in, std::ostream& out,
         TMessages& messages) {
     if (options.Help) {
-        out << UsageText;
+        out << UsageText();
         return ExitSuccess;
     }
     if (options.Version) {
@@ -73,8 +74,11 @@ int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::o
     } catch (const ECodeRefused& e) {
         messages.Print(e.Message);
         return ExitUsageError;
+    } catch (const formats::EFormatRefused& e) {
+        messages.Print(e.Message());
+        return ExitUsageError;
     } catch (const EConvertError& e) {
-        messages.Print(MessageForDisplay(e.what()));
+        messages.Print(MessageForDisplay(e.Message()));
         return ExitUsageError;
     } catch (const EInOutError& e) {
         messages.Print(MessageForDisplay(e.what()));

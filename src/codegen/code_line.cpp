@@ -1,7 +1,6 @@
 #include "codegen/code_line.h"
 
 #include "codegen/code_line_pieces.h"
-#include "codegen/hex.h"
 #include "codegen/parse_integer.h"
 
 namespace tovelka {
@@ -40,25 +39,13 @@ std::vector<TCodeRow> ConvertRows(std::span<const TRowTexts> rows) {
 
 TCodeLine BuildCodeLine(int format, std::span<const TCodeRow> rows) {
     TCodeLine result;
+    // The pair total is worked out first, without writing a row code, so the
+    // header is written once.
+    result.PairTotal = CodeLinePairTotal(rows);
     std::string& line = result.Line;
-    if (format == cfPronto) {
-        // The pair total is only known once the rows are written; a four-digit placeholder is
-        // patched afterwards (a total above FFFF, possible only from the command line, widens it).
-        line.reserve(ProntoHeaderPrefix.size() + 9 + rows.size() * 140);
-        line += ProntoHeaderPrefix;
-        line += "0000 0000";
-    } else if (format == cfInternal) {
-        line.reserve(InternalHeader.size() + rows.size() * 5376);
-        line += InternalHeader;
-    }
-
-    for (const TCodeRow& row : rows) result.PairTotal += AppendCodeLineRow(line, format, row);
-
-    if (format == cfPronto) {
-        std::string total;
-        AppendHexWord(total, static_cast<unsigned>(result.PairTotal));
-        line.replace(ProntoHeaderPrefix.size(), 4, total);
-    }
+    line = CodeLineHeader(format, result.PairTotal);
+    line.reserve(line.size() + rows.size() * (format == cfInternal ? 5376 : 140));
+    for (const TCodeRow& row : rows) AppendCodeLineRow(line, format, row);
     return result;
 }
 

@@ -12,16 +12,18 @@ int CodeLinePairTotal(std::span<const TCodeRow> rows) {
     return total;
 }
 
-std::string CodeLineHeader(int format, int pairTotal) {
-    std::string header;
-    if (format == cfPronto) {
-        header += ProntoHeaderPrefix;
-        AppendHexWord(header, static_cast<unsigned>(pairTotal));
-        header += " 0000";
-    } else if (format == cfInternal) {
-        header += InternalHeader;
-    }
+std::string ProntoHeader(int oncePairs, int repeatPairs) {
+    std::string header(ProntoHeaderPrefix);
+    AppendHexWord(header, static_cast<unsigned>(oncePairs));
+    header += ' ';
+    AppendHexWord(header, static_cast<unsigned>(repeatPairs));
     return header;
+}
+
+std::string CodeLineHeader(int format, int pairTotal) {
+    if (format == cfPronto) return ProntoHeader(pairTotal, 0);
+    if (format == cfInternal) return std::string(InternalHeader);
+    return {};
 }
 
 int AppendCodeLineRow(std::string& out, int format, const TCodeRow& row) {

@@ -16,6 +16,10 @@ namespace tovelka {
 // header's third word, worked out without writing any row code.
 int CodeLinePairTotal(std::span<const TCodeRow> rows);
 
+// The Pronto header "0000 0070 OOOO RRRR": the pair counts of the once and
+// the repeat sequence, four hexadecimal digits each (more above FFFF).
+std::string ProntoHeader(int oncePairs, int repeatPairs);
+
 // The header of the layout with that pair total (four hexadecimal digits,
 // more when the total is above FFFF); empty for no layout.
 std::string CodeLineHeader(int format, int pairTotal);

@@ -13,11 +13,6 @@
 
 namespace tovelka {
 
-EDecodeError::EDecodeError(std::size_t token, const std::string& message) : EDecodeError("token", token, message) {}
-
-EDecodeError::EDecodeError(std::string_view placeName, std::size_t place, const std::string& message)
-    : std::runtime_error(std::string(placeName) + ' ' + std::to_string(place) + ": " + message), place_(place) {}
-
 namespace {
 
 constexpr std::string_view MarkWordText = "01 00";
@@ -131,28 +126,6 @@ unsigned ReadHex(TTokenCursor& tokens, std::size_t digits, std::string_view what
     return ToHex(tokens.Next(), position, digits, what);
 }
 
-// The internal layout counts its runs in its own units (mark words, space
-// units) and gives them the same 30% as microseconds get: a run of
-// `measure` is n half-bits of `unit` each when it lies within 30% of n
-// units. Returns 0 for anything else.
-int HalfBits(std::uint64_t measure, std::uint64_t unit) {
-    for (std::uint64_t n = 1; n <= 2; ++n) {
-        const std::uint64_t nominal = n * unit;
-        const std::uint64_t distance = measure > nominal ? measure - nominal : nominal - measure;
-        if (10 * distance <= 3 * nominal) return static_cast<int>(n);
-    }
-    return 0;
-}
-
-// "47 to 85 or 93 to 171": the whole units that HalfBits accepts, less
-// `offset` (a mark run's space word takes the place of one mark word).
-std::string AcceptedUnits(std::uint64_t unit, std::uint64_t offset = 0) {
-    const auto range = [&](std::uint64_t n) {
-        return std::to_string((7 * n * unit + 9) / 10 - offset) + " to " + std::to_string(13 * n * unit / 10 - offset);
-    };
-    return range(1) + " or " + range(2);
-}
-
 struct TLeadOutDelay {
     std::uint32_t Delay = 0;
     bool Saturated = false;
@@ -175,25 +148,20 @@ TLeadOutDelay ProntoDelay(unsigned leadOut, unsigned carrierWord) {
     return {static_cast<std::uint32_t>(std::llround(milliseconds)), false};
 }
 
-double PeriodMicroseconds(unsigned carrierWord) {
-    return carrierWord * MicrosecondsPerCarrierUnit;
+// One half-bit in periods of the carrier: marks and spaces of any carrier
+// are measured by the one rule for microseconds.
+double PeriodsPerHalfBit(unsigned carrierWord) {
+    return HalfBitMicroseconds / (carrierWord * MicrosecondsPerCarrierUnit);
 }
 
-// Marks and spaces of any carrier are measured in microseconds.
 int ProntoHalfBits(unsigned word, unsigned carrierWord) {
-    return HalfBitsOfMicroseconds(word * PeriodMicroseconds(carrierWord));
+    return HalfBitsOfRun(word, PeriodsPerHalfBit(carrierWord));
 }
 
 std::string ProntoRunExpectation(const char* run, unsigned carrierWord) {
-    const auto periods = [&](int halfBits) {
-        const TRunRange range = AcceptedMicroseconds(halfBits);
-        const double period = PeriodMicroseconds(carrierWord);
-        return std::to_string(static_cast<long>(std::ceil(range.Shortest / period))) + " to " +
-               std::to_string(static_cast<long>(std::floor(range.Longest / period)));
-    };
     std::string carrier;
     AppendHexWord(carrier, carrierWord);
-    return std::string("a ") + run + " of 1 or 2 RC5 half-bits (" + periods(1) + " or " + periods(2) +
+    return std::string("a ") + run + " of 1 or 2 RC5 half-bits (" + AcceptedRunText(PeriodsPerHalfBit(carrierWord)) +
            " periods of carrier " + carrier + ")";
 }
 
@@ -342,10 +310,10 @@ TDecodedLine ReadInternalLine(std::string_view line) {
 
         // Not a mark word: SkipMarkWords took every "01 00".
         const unsigned word = lowByte | highByte << 8;
-        const int mark = HalfBits(markWords + 1, InternalMarkWordsPerHalfBit);
+        const int mark = HalfBitsOfRun(static_cast<double>(markWords + 1), InternalMarkWordsPerHalfBit);
         if (mark == 0)
             throw EDecodeError(
-                pairStart, "expected a mark of 1 or 2 RC5 half-bits (" + AcceptedUnits(InternalMarkWordsPerHalfBit, 1) +
+                pairStart, "expected a mark of 1 or 2 RC5 half-bits (" + AcceptedRunText(InternalMarkWordsPerHalfBit, 1) +
                                " words \"01 00\" before the space word), found " + std::to_string(markWords));
         markWords = 0;
         if (frames.AddMark(mark, pairStart)) {
@@ -353,10 +321,10 @@ TDecodedLine ReadInternalLine(std::string_view line) {
             frames.FinishFrame(delay.Delay, delay.Saturated);
             continue;
         }
-        const int space = HalfBits(word, InternalSpaceUnitsPerHalfBit);
+        const int space = HalfBitsOfRun(word, InternalSpaceUnitsPerHalfBit);
         if (space == 0)
             throw EDecodeError(lowAt, "expected a space word of 1 or 2 RC5 half-bits (" +
-                                          AcceptedUnits(InternalSpaceUnitsPerHalfBit) + " units), found " +
+                                          AcceptedRunText(InternalSpaceUnitsPerHalfBit) + " units), found " +
                                           WordText(lowByte, highByte) + " (" + std::to_string(word) + ")");
         frames.AddSpace(space, lowAt);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codegen/code_format.h"
+#include "codegen/decode_error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,19 +39,6 @@ struct TDecodedRow {
 struct TDecodedLine {
     TCodeFormat Format = cfPronto;
     std::vector<TDecodedRow> Rows;  // in line order
-};
-
-// A text that is not a valid code. The message begins with the place, as
-// "token N: " (or "line N: ", "value N: " for the other formats), and says
-// what was expected there.
-class EDecodeError : public std::runtime_error {
-public:
-    EDecodeError(std::size_t token, const std::string& message);
-    EDecodeError(std::string_view placeName, std::size_t place, const std::string& message);
-    std::size_t Place() const { return place_; }
-
-private:
-    std::size_t place_;
 };
 
 // Reads a code line (either layout, recognised by its header) back into its

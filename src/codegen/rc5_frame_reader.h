@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tovelka {
@@ -37,7 +38,8 @@ public:
     // or the end of the line.
     [[noreturn]] void FailCutShort(std::size_t token, std::size_t pairStart, std::string_view found) const;
 
-    std::vector<TDecodedRow> TakeRows() { return std::move(rows_); }
+    // The rows finished so far, taken out.
+    std::vector<TDecodedRow> TakeRows() { return std::exchange(rows_, {}); }
 
 private:
     void Append(bool mark, std::size_t token);

@@ -1,7 +1,6 @@
 #include "codegen/rc5_timing.h"
 
 #include "codegen/rc5_encoder.h"
-#include "codegen/rc5_frame_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,30 +11,13 @@
 namespace tovelka {
 namespace {
 
-constexpr double HalfBitMicroseconds = 889;
 // The tolerance of LIRC and IrpTransmogrifier: 30% or 100 us, the wider.
 constexpr double RelativeTolerance = 0.30;
 constexpr double AbsoluteToleranceMicroseconds = 100;
 
-double Tolerance(double nominal) {
-    return std::max(RelativeTolerance * nominal, AbsoluteToleranceMicroseconds);
-}
-
-// "623 to 1155 or 1245 to 2311 us": the whole microseconds each run accepts.
-std::string AcceptedRanges() {
-    std::string text;
-    for (int halfBits = 1; halfBits <= 2; ++halfBits) {
-        const TRunRange range = AcceptedMicroseconds(halfBits);
-        if (halfBits == 2) text += " or ";
-        text += std::to_string(static_cast<long>(std::ceil(range.Shortest))) + " to " +
-                std::to_string(static_cast<long>(std::floor(range.Longest)));
-    }
-    return text + " us";
-}
-
 [[noreturn]] void FailRun(std::string_view placeName, const TPlacedDuration& run, const char* kind) {
     throw EDecodeError(placeName, run.Place,
-                       std::string("expected a ") + kind + " of 1 or 2 RC5 half-bits (" + AcceptedRanges() +
+                       std::string("expected a ") + kind + " of 1 or 2 RC5 half-bits (" + AcceptedRunText() + " us" +
                            "), found " + std::to_string(run.Microseconds) + " us");
 }
 
@@ -70,46 +52,66 @@ std::optional<std::uint32_t> ParseMicroseconds(std::string_view digits) {
     return value;
 }
 
-TRunRange AcceptedMicroseconds(int halfBits) {
-    const double nominal = halfBits * HalfBitMicroseconds;
-    return {nominal - Tolerance(nominal), nominal + Tolerance(nominal)};
+TRunRange AcceptedRun(int halfBits, double unitsPerHalfBit) {
+    const double nominal = halfBits * unitsPerHalfBit;
+    const double absolute = AbsoluteToleranceMicroseconds * unitsPerHalfBit / HalfBitMicroseconds;
+    const double tolerance = std::max(RelativeTolerance * nominal, absolute);
+    return {nominal - tolerance, nominal + tolerance};
 }
 
-int HalfBitsOfMicroseconds(double microseconds) {
+int HalfBitsOfRun(double measure, double unitsPerHalfBit) {
     for (int halfBits = 1; halfBits <= 2; ++halfBits) {
-        const TRunRange range = AcceptedMicroseconds(halfBits);
-        if (microseconds >= range.Shortest && microseconds <= range.Longest) return halfBits;
+        const TRunRange range = AcceptedRun(halfBits, unitsPerHalfBit);
+        if (measure >= range.Shortest && measure <= range.Longest) return halfBits;
     }
     return 0;
 }
 
+std::string AcceptedRunText(double unitsPerHalfBit, int offset) {
+    std::string text;
+    for (int halfBits = 1; halfBits <= 2; ++halfBits) {
+        const TRunRange range = AcceptedRun(halfBits, unitsPerHalfBit);
+        if (halfBits == 2) text += " or ";
+        text += std::to_string(static_cast<long>(std::ceil(range.Shortest)) - offset) + " to " +
+                std::to_string(static_cast<long>(std::floor(range.Longest)) - offset);
+    }
+    return text;
+}
+
+TDurationDecoder::TDurationDecoder(std::string_view placeName) : placeName_(placeName), frames_(placeName) {}
+
+void TDurationDecoder::Add(const TPlacedDuration& run) {
+    const bool mark = count_++ % 2 == 0;
+    if (mark) {
+        const int halfBits = HalfBitsOfMicroseconds(run.Microseconds);
+        if (halfBits == 0) FailRun(placeName_, run, "mark");
+        leadOutNext_ = frames_.AddMark(halfBits, run.Place);
+    } else if (leadOutNext_) {
+        // The lead-out counts as the Pronto word it amounts to, so that
+        // the encoder's rounding is undone exactly.
+        const double periods = std::round(run.Microseconds / CarrierPeriodMicroseconds);
+        const auto word = static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
+        frames_.FinishFrame(DelayOfProntoLeadOut(word), word == SaturatedLeadOut);
+        leadOutNext_ = false;
+    } else {
+        const int halfBits = HalfBitsOfMicroseconds(run.Microseconds);
+        if (halfBits == 0) FailRun(placeName_, run, "space");
+        frames_.AddSpace(halfBits, run.Place);
+    }
+}
+
+void TDurationDecoder::Finish(std::size_t end, std::string_view endName) {
+    if (leadOutNext_) frames_.FinishFrame(0, false);  // a capture that stops at the last mark
+    leadOutNext_ = false;
+    frames_.EndOfLine(end, endName);
+}
+
 std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                                          std::string_view endName) {
-    TRC5FrameReader frames(placeName);
-    bool leadOutNext = false;
-    for (std::size_t i = 0; i < durations.size(); ++i) {
-        const TPlacedDuration& run = durations[i];
-        if (i % 2 == 0) {
-            const int halfBits = HalfBitsOfMicroseconds(run.Microseconds);
-            if (halfBits == 0) FailRun(placeName, run, "mark");
-            leadOutNext = frames.AddMark(halfBits, run.Place);
-        } else if (leadOutNext) {
-            // The lead-out counts as the Pronto word it amounts to, so that
-            // the encoder's rounding is undone exactly.
-            const double periods = std::round(run.Microseconds / CarrierPeriodMicroseconds);
-            const auto word = static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
-            frames.FinishFrame(DelayOfProntoLeadOut(word), word == SaturatedLeadOut);
-            leadOutNext = false;
-        } else {
-            const int halfBits = HalfBitsOfMicroseconds(run.Microseconds);
-            if (halfBits == 0) FailRun(placeName, run, "space");
-            frames.AddSpace(halfBits, run.Place);
-        }
-    }
-    if (leadOutNext) frames.FinishFrame(0, false);  // a capture that stops at the last mark
-    const std::size_t end = durations.empty() ? 1 : durations.back().Place + 1;
-    frames.EndOfLine(end, endName);
-    return frames.TakeRows();
+    TDurationDecoder decoder(placeName);
+    for (const TPlacedDuration& run : durations) decoder.Add(run);
+    decoder.Finish(durations.empty() ? 1 : durations.back().Place + 1, endName);
+    return decoder.TakeRows();
 }
 
 }  // namespace tovelka

@@ -2,11 +2,13 @@
 
 #include "codegen/code_line.h"
 #include "codegen/rc5_decoder.h"
+#include "codegen/rc5_frame_reader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +23,8 @@ inline constexpr unsigned OwnCarrierWord = 0x0070;
 inline constexpr std::uint64_t PicosecondsPerCarrierUnit = 241246;
 inline constexpr double MicrosecondsPerCarrierUnit = PicosecondsPerCarrierUnit / 1e6;
 inline constexpr double CarrierPeriodMicroseconds = OwnCarrierWord * MicrosecondsPerCarrierUnit;
-// 1,000,000 / CarrierPeriodMicroseconds, to the nearest hertz.
-inline constexpr int CarrierFrequencyHz = 37010;
+// 1,000,000 / CarrierPeriodMicroseconds, to the nearest hertz, is
+// ProntoCarrierHz (rc5_encoder.h), the carrier every timing format names.
 
 // Durations in whole microseconds, alternately mark and space, beginning
 // with a mark; every frame ends with its lead-out, a space.
@@ -49,24 +51,58 @@ struct TPlacedDuration {
     std::size_t Place = 0;
 };
 
-// How many RC5 half-bits a mark or space of this length is: 1 within 30%
-// or 100 us (the wider) of 889 us, 2 on the same terms around 1,778 us,
-// 0 for anything else.
-int HalfBitsOfMicroseconds(double microseconds);
+// The one rule for the length of an RC5 run, in every format: a mark or
+// space is 1 half-bit when it lies within 30% or 100 us (the wider) of
+// 889 us, 2 half-bits on the same terms around 1,778 us. A format that
+// counts in other units (carrier periods, mark words) gives how many of
+// them make a half-bit.
+inline constexpr double HalfBitMicroseconds = 889;
 
-// The microseconds a run of 1 or 2 half-bits may last, both ends included.
+// The lengths a run of 1 or 2 half-bits may have, both ends included.
 struct TRunRange {
     double Shortest = 0;
     double Longest = 0;
 };
-TRunRange AcceptedMicroseconds(int halfBits);
+TRunRange AcceptedRun(int halfBits, double unitsPerHalfBit = HalfBitMicroseconds);
+inline TRunRange AcceptedMicroseconds(int halfBits) {
+    return AcceptedRun(halfBits);
+}
 
-// Reads durations that begin with a mark back into frames. A space after a
-// frame's last bit is its lead-out; a frame whose last mark ends the
-// durations has no pause after it (delay 0). Lead-outs convert to delays
-// through the Pronto word they amount to, so our own durations give back
-// the rows exactly. Errors name the place as "<placeName> N" and the end of
-// the durations as endName (EDecodeError).
+// 1 or 2 for a run of that many half-bits, 0 for anything else.
+int HalfBitsOfRun(double measure, double unitsPerHalfBit);
+inline int HalfBitsOfMicroseconds(double microseconds) {
+    return HalfBitsOfRun(microseconds, HalfBitMicroseconds);
+}
+
+// The whole units that the rule accepts, less offset, as messages say it:
+// "623 to 1155 or 1245 to 2311" for microseconds.
+std::string AcceptedRunText(double unitsPerHalfBit = HalfBitMicroseconds, int offset = 0);
+
+// Reads durations that begin with a mark back into frames, one duration at
+// a time, so a capture of any length is read in the memory of one frame. A
+// space after a frame's last bit is its lead-out; a frame whose last mark
+// ends the durations has no pause after it (delay 0). Lead-outs convert to
+// delays through the Pronto word they amount to, so our own durations give
+// back the rows exactly. Errors name the place as "<placeName> N"
+// (EDecodeError).
+class TDurationDecoder {
+public:
+    explicit TDurationDecoder(std::string_view placeName);
+
+    void Add(const TPlacedDuration& duration);
+    // The durations have ended at place end, which messages call endName.
+    void Finish(std::size_t end, std::string_view endName);
+    // The rows finished so far, taken out.
+    std::vector<TDecodedRow> TakeRows() { return frames_.TakeRows(); }
+
+private:
+    std::string_view placeName_;
+    TRC5FrameReader frames_;
+    std::size_t count_ = 0;
+    bool leadOutNext_ = false;
+};
+
+// All durations at once; the end is one place past the last duration.
 std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                                          std::string_view endName = "the end of the durations");
 

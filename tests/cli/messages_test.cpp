@@ -1,5 +1,5 @@
 // Nothing tovelka-gen prints on stderr can act on the terminal.
-#include "cli/printable_text.h"
+#include "text/printable_text.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST(QuotedForTerminal, QuotesEveryByteThatIsNoPrintableText) {
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                    // a surrogate
         {"\xF4\x90\x80\x80\xFF", "\\xF4\\x90\\x80\\x80\\xFF"},  // above U+10FFFF
     };
-    for (const auto& c : cases) EXPECT_EQ(cli::QuotedForTerminal(c.text), c.quoted) << c.quoted;
+    for (const auto& c : cases) EXPECT_EQ(tovelka::QuotedForTerminal(c.text), c.quoted) << c.quoted;
 }
 
 TEST(TovelkaGenMessages, QuoteWhatCameFromTheInput) {

@@ -32,7 +32,7 @@
 // with one, and stderr holds no control byte but the line feeds.
 
 #include "cli/code_text.h"
-#include "cli/printable_text.h"
+#include "text/printable_text.h"
 #include "cli/tovelka_gen.h"
 #include "codegen/code_line.h"
 #include "codegen/flipper_file.h"
@@ -81,7 +81,7 @@ int Worse(int status, int other) {
 }
 
 std::string Message(std::string_view text) {
-    return "tovelka-gen: " + cli::QuotedForTerminal(text) + '\n';
+    return "tovelka-gen: " + tovelka::QuotedForTerminal(text) + '\n';
 }
 
 std::string LineTooLong(std::size_t number, const cli::TInputLimits& limits) {

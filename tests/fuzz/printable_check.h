@@ -4,7 +4,7 @@
 // byte but the line feed that ends each message, no C1 control, nothing
 // that is not UTF-8.
 
-#include "cli/printable_text.h"
+#include "text/printable_text.h"
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -24,8 +24,8 @@ inline void CheckPrintableMessages(std::string_view err) {
     for (std::size_t start = 0; start < err.size();) {
         const std::size_t end = std::min(err.find('\n', start), err.size());
         const std::string_view line = err.substr(start, end - start);
-        FUZZ_CHECK(cli::QuotedForTerminal(line) == line, "stderr line \"%s\" is not UTF-8",
-                   cli::QuotedForTerminal(line).c_str());
+        FUZZ_CHECK(tovelka::QuotedForTerminal(line) == line, "stderr line \"%s\" is not UTF-8",
+                   tovelka::QuotedForTerminal(line).c_str());
         start = end + 1;
     }
 }

@@ -1,6 +1,9 @@
-#include "codegen/flipper_file.h"
+#include "formats/flipper_ir.h"
 
 #include "codegen/rc5_timing.h"
+#include "format_io.h"
+#include "formats/written_text.h"
+#include "codegen/rc5_encoder.h"
 #include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
@@ -9,8 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::formats {
 namespace {
+
+using test::ReadCodes;
+using test::WriteText;
 
 using test::Frame;
 using test::Row;
@@ -19,7 +25,16 @@ using test::WithoutPlaces;
 const std::string Header = "Filetype: IR signals file\nVersion: 1\n";
 
 TEST(FlipperFile, BeginsWithFlippersHeader) {
-    EXPECT_EQ(FlipperFileBegin(), Header);
+    EXPECT_EQ(WriteText(FlipperIrFormat, std::vector<test::TNamedRows>{}), Header);
+}
+
+// The signal of one code, without the file's header.
+std::string FlipperSignal(const std::string& name, const std::vector<TCodeRow>& rows) {
+    return WriteText(FlipperIrFormat, {{name, rows}}).substr(Header.size());
+}
+
+std::vector<TReadCode> ReadFlipperFile(const std::string& text) {
+    return ReadCodes(FlipperIrFormat, text);
 }
 
 struct TRoundTrip {
@@ -48,10 +63,9 @@ TEST(FlipperFile, RowsComeBackFromTheText) {
          {Row(1, 2, 2000), Row(1, 70, 5000, true)},
          "raw",
          {Frame(1, 2, MaxProntoDelay, false, true), Frame(1, 70, MaxProntoDelay, true, true)}},
-        {"no frame at all is raw without data; the rejected row is lost", {Row(1, 128, 0)}, "raw", {}},
     };
 
-    std::string text = FlipperFileBegin();
+    std::string text = Header;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string signal = FlipperSignal("code " + std::to_string(i + 1), cases[i].Rows);
         EXPECT_NE(signal.find(std::string("\ntype: ") + cases[i].Type + "\n"), std::string::npos) << cases[i].What;
@@ -87,15 +101,56 @@ TEST(FlipperFile, WritesOtherCodesAsRawMicroseconds) {
         "# \nname: Twice\ntype: raw\nfrequency: 37010\nduty_cycle: 0.330000\ndata: "
         "892 892 1783 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 "
         "892 892 892 892 1783 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892\n");
-    // A code without a frame has nothing to send (and Flipper will not load it).
-    EXPECT_EQ(FlipperSignal("Nothing", std::vector{Row(1, 128, 0)}),
-              "# \nname: Nothing\ntype: raw\nfrequency: 37010\nduty_cycle: 0.330000\ndata:\n");
 }
 
-TEST(FlipperFile, RejectsNamesThatDoNotFitOnTheLine) {
-    for (const std::string name : {"", " Power", "Power ", "Po\nwer", "Pow\xC3\xA9r"})
-        EXPECT_THROW_MSG(FlipperSignal(name, std::vector{Row(0, 0, 0)}), std::invalid_argument,
-                         "signal name '" + name + "' is not printable ASCII without a space at either end");
+// Flipper fails a signal whose data is empty, and with a signal after it
+// reads the next line as data: a code without a frame is a comment only,
+// and the writer says so.
+TEST(FlipperFile, ACodeWithoutAFrameIsAComment) {
+    const std::unique_ptr<TCodeWriter> writer = FlipperIrFormat.MakeWriter({});
+    TTextCollector text;
+    const std::vector rows{Row(1, 128, 0), Row(0, 0, 0, false)};
+    const std::vector<TCodeRow> none{rows[0], TCodeRow{false, false, 1, 1, 1}};
+    EXPECT_TRUE(writer->Code("Nothing", TRowSpan(none), text).NoFrame);
+    EXPECT_EQ(text.Text(), "# Nothing: no frame\n");
+    EXPECT_TRUE(ReadFlipperFile(Header + text.Text()).empty());
+}
+
+// A frame of that many burst pairs (7 to 14), with no delay.
+TCodeRow FrameOfPairs(int pairs) {
+    for (const bool toggle : {false, true})
+        for (std::uint16_t system = 0; system <= MaxSystem; ++system)
+            for (std::uint16_t command = 0; command <= MaxCommand; ++command)
+                if (RC5PairCount(toggle, system, command, 0) == pairs) return Row(system, command, 0, toggle);
+    throw std::logic_error("no frame of " + std::to_string(pairs) + " pairs");
+}
+
+// Flipper loads at most 1,024 durations of a raw signal. A frame has two
+// durations per burst pair, so a code's count is even: 1,022 and 1,026 are
+// the counts beside the limit. 42 frames of 12 pairs have 1,008.
+TEST(FlipperFile, ARawSignalHoldsAtMost1024Durations) {
+    for (const auto& [pairs, refused] : std::vector<std::pair<int, bool>>{{7, false}, {8, false}, {9, true}}) {
+        std::vector<TCodeRow> code(42, FrameOfPairs(12));
+        code.push_back(FrameOfPairs(pairs));
+        const std::size_t durations = CodeDurations(code).size();
+        ASSERT_EQ(durations, 1008u + 2 * pairs);
+        const std::unique_ptr<TCodeWriter> writer = FlipperIrFormat.MakeWriter({});
+        if (refused)
+            EXPECT_THROW_MSG(writer->Check("Long", TRowSpan(code)), EFormatRefused,
+                             "the code has 1026 durations; Flipper loads at most 1024 in a raw signal");
+        else
+            EXPECT_NO_THROW(writer->Check("Long", TRowSpan(code))) << durations;
+    }
+}
+
+TEST(FlipperFile, NamesArePrintableTextWithoutBlanksAtEitherEnd) {
+    for (const std::string name : {"", " Power", "Power ", "Po\nwer", "Po\x1Bwer", "Po\x7Fwer", "\xC2\x85", "\xFF"})
+        EXPECT_EQ(FlipperIrFormat.Names.Refusal(name),
+                  "a Flipper signal name is printable text without a blank at either end")
+            << name;
+    for (const std::string name : {"Power", "Power Off", "16:9", "Pow\xC3\xA9r", "#1"})
+        EXPECT_EQ(FlipperIrFormat.Names.Refusal(name), std::nullopt) << name;
+    EXPECT_FALSE(FlipperIrFormat.Names.Unique);  // library files repeat names
 }
 
 struct TOtherSignal {
@@ -171,6 +226,10 @@ TEST(FlipperFile, ASignalThatDoesNotReadCarriesItsError) {
          "expected a frequency of 10000 to 1000000 Hz, found \"38k\""},
         {"type: raw\nfrequency: 9999\nduty_cycle: 0.33\ndata: 889\n",
          "expected a frequency of 10000 to 1000000 Hz, found \"9999\""},
+        {"type: raw\nfrequency: 1000001\nduty_cycle: 0.33\ndata: 889\n",
+         "expected a frequency of 10000 to 1000000 Hz, found \"1000001\""},
+        {"type: raw\nfrequency: 38000\nduty_cycle: 1.000001\ndata: 889\n",
+         "expected a duty cycle above 0 and at most 1, found \"1.000001\""},
         {"type: raw\nfrequency: 38000\nduty_cycle: 0\ndata: 889\n",
          "expected a duty cycle above 0 and at most 1, found \"0\""},
         {"type: raw\nfrequency: 38000\nduty_cycle: 33%\ndata: 889\n",
@@ -215,8 +274,22 @@ TEST(FlipperFile, ATextThatIsNoFlipperSignalFileThrows) {
 }
 
 TEST(FlipperFile, AFileWithoutSignalsReadsAsNone) {
-    EXPECT_TRUE(ReadFlipperFile(FlipperFileBegin()).empty());
+    EXPECT_TRUE(ReadFlipperFile(Header).empty());
+}
+
+// The limits Flipper puts on a raw signal it sends, each read at the limit
+// and beside it.
+TEST(FlipperFile, CarrierAndDutyCycleLimitsReadAtTheLimit) {
+    const std::string data = " 892 892 1783 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 892 "
+                             "892 892 892 892 892\n";
+    for (const char* frequency : {"10000", "10001", "999999", "1000000"})
+        for (const char* duty : {"0.000001", "0.5", "1", "1.0"}) {
+            const std::vector<TReadCode> codes = ReadFlipperFile(Header + "name: A\ntype: raw\nfrequency: " +
+                                                                 frequency + "\nduty_cycle: " + duty + "\ndata:" + data);
+            ASSERT_EQ(codes.size(), 1u);
+            EXPECT_EQ(codes[0].Error, std::nullopt) << frequency << ' ' << duty;
+        }
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::formats

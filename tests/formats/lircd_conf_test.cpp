@@ -1,6 +1,9 @@
-#include "codegen/lirc_config.h"
+#include "formats/lircd_conf.h"
 
 #include "codegen/code_line.h"
+#include "codegen/rc5_timing.h"
+#include "format_io.h"
+#include "formats/written_text.h"
 #include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
@@ -10,10 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace tovelka {
+namespace tovelka::formats {
 namespace {
 
 using test::ReadBack;
+using test::ReadCodes;
+using test::WriteText;
 using test::Row;
 using test::WithoutPlaces;
 
@@ -34,12 +39,11 @@ const std::vector<TRoundTripCase> RoundTripCases = {
 };
 
 TEST(LircConfig, RowsReadBackFromTheirText) {
-    TLircConfigWriter writer;
-    std::string text = writer.Begin();
-    for (const TRoundTripCase& c : RoundTripCases) text += writer.Code(c.Name, CodeDurations(c.Rows));
-    text += writer.End();
+    std::vector<test::TNamedRows> named;
+    for (const TRoundTripCase& c : RoundTripCases) named.push_back({c.Name, c.Rows});
+    const std::string text = WriteText(LircdConfFormat, named);
 
-    const std::vector<TReadCode> codes = ReadLircConfig(text);
+    const std::vector<TReadCode> codes = ReadCodes(LircdConfFormat, text);
     ASSERT_EQ(codes.size(), RoundTripCases.size());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const TRoundTripCase& c = RoundTripCases[i];
@@ -59,50 +63,71 @@ TEST(LircConfig, RowsReadBackFromTheirText) {
 // Codes with the same last lead-out share the remote; another lead-out
 // starts the next remote, so the codes keep their order.
 TEST(LircConfig, LastSpaceIsTheGapAndDurationsWrapAtSix) {
-    TLircConfigWriter writer;
-    std::string text = writer.Code("k", {892, 892, 1783, 892, 892, 892, 892, 24993});
-    text += writer.Code("l", {1783, 24993});
-    text += writer.Code("m", {892, 892});
-    text += writer.End();
+    // 0,0 and 0,63 with no delay: 26 durations each, the last the shortest
+    // lead-out (33 periods, 892 us), which is the remote's gap; 0,12,25 has
+    // another lead-out, so it starts a remote of its own.
+    const std::string text = WriteText(
+        LircdConfFormat, {{"k", {Row(0, 0, 0)}}, {"l", {Row(0, 63, 0)}}, {"m", {Row(0, 12, 25)}}});
+    const std::string header =
+        "  flags      RAW_CODES\n"
+        "  eps        30\n"
+        "  aeps       100\n"
+        "  frequency  37010\n";
     EXPECT_EQ(text,
+              "# Philips RC5 codes made by tovelka-gen. LIRC sends a remote's gap after\n"
+              "# each of its codes: here the lead-out of the code's last frame.\n"
               "\nbegin remote\n"
-              "  name       tovelka\n"
-              "  flags      RAW_CODES\n"
-              "  eps        30\n"
-              "  aeps       100\n"
-              "  frequency  37010\n"
-              "  gap        24993\n"
-              "  begin raw_codes\n"
-              "    name k\n"
-              "          892     892    1783     892     892     892\n"
-              "          892\n"
-              "    name l\n"
-              "         1783\n"
-              "  end raw_codes\n"
-              "end remote\n"
-              "\nbegin remote\n"
-              "  name       tovelka-2\n"
-              "  flags      RAW_CODES\n"
-              "  eps        30\n"
-              "  aeps       100\n"
-              "  frequency  37010\n"
-              "  gap        892\n"
-              "  begin raw_codes\n"
-              "    name m\n"
-              "          892\n"
-              "  end raw_codes\n"
-              "end remote\n");
+              "  name       tovelka\n" +
+                  header +
+                  "  gap        892\n"
+                  "  begin raw_codes\n"
+                  "    name k\n"
+                  "          892     892    1783     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892\n"
+                  "    name l\n"
+                  "          892     892    1783     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892    1783     892     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892\n"
+                  "  end raw_codes\n"
+                  "end remote\n"
+                  "\nbegin remote\n"
+                  "  name       tovelka-2\n" +
+                  header +
+                  "  gap        24993\n"
+                  "  begin raw_codes\n"
+                  "    name m\n"
+                  "          892     892    1783     892     892     892\n"
+                  "          892     892     892     892     892     892\n"
+                  "          892     892     892     892     892    1783\n"
+                  "          892     892    1783     892     892\n"
+                  "  end raw_codes\n"
+                  "end remote\n");
 }
 
+// LIRC refuses an empty code, so a code without a frame is a comment, and
+// the writer says so.
 TEST(LircConfig, NoFrameGivesACommentOnly) {
-    TLircConfigWriter writer;
-    EXPECT_EQ(writer.Code("none", {}) + writer.End(), "\n    # none: no frame\n");
+    const std::unique_ptr<TCodeWriter> writer = LircdConfFormat.MakeWriter({});
+    TTextCollector text;
+    const std::vector rows{Row(1, 128, 0)};
+    EXPECT_TRUE(writer->Code("none", TRowSpan(rows), text).NoFrame);
+    writer->End(text);
+    EXPECT_EQ(text.Text(), "\n    # none: no frame\n");
 }
 
 TEST(LircConfig, NamesAreOneWord) {
-    for (const char* name : {"", "two words", "#hash", "tab\there"})
-        EXPECT_THROW_MSG(TLircConfigWriter().Code(name, {892, 892}), std::invalid_argument,
-                         "'" + std::string(name) + "' is not a LIRC code name (one word, not beginning with #)");
+    for (const char* name : {"", "two words", "#hash", "tab\there", "new\nline"})
+        EXPECT_EQ(LircdConfFormat.Names.Refusal(name),
+                  "a LIRC code name is one word, without blanks, not beginning with \"#\"")
+            << name;
+    for (const char* name : {"KEY_POWER", "a#b", "16:9", "\xC3\xA9"})
+        EXPECT_EQ(LircdConfFormat.Names.Refusal(name), std::nullopt) << name;
+    EXPECT_TRUE(LircdConfFormat.Names.Unique);
 }
 
 // Durations of one frame, 0,12 with a 25 ms lead-out, as LIRC files hold
@@ -111,7 +136,7 @@ const std::string Frame0_12 =
     "892 892 1783 892 892 892 892 892 892 892 892 892 892 892 892 892 892 1783 892 892 1783 892 892";
 
 TEST(LircConfig, GapFollowsCodesThatEndWithAPulse) {
-    const std::vector<TReadCode> codes = ReadLircConfig(
+    const std::vector<TReadCode> codes = ReadCodes(LircdConfFormat, 
         "# a comment\n"
         "BEGIN REMOTE\n"
         "  name other\n"
@@ -161,13 +186,13 @@ std::string DurationsError(const std::vector<TPlacedDuration>& durations) {
     try {
         DecodeDurations(durations, "value");
     } catch (const EDecodeError& e) {
-        return e.what();
+        return e.Message();
     }
     return "no error";
 }
 
 TEST(LircConfig, ACodeThatDoesNotDecodeKeepsItsErrorAndTheOthersRead) {
-    const std::vector<TReadCode> codes = ReadLircConfig(
+    const std::vector<TReadCode> codes = ReadCodes(LircdConfFormat, 
         "begin remote\n"
         "  name r\n"
         "  flags RAW_CODES|CONST_LENGTH\n"
@@ -224,9 +249,9 @@ TEST(LircConfig, FilesLircCannotReadThrowWithTheLine) {
     };
     for (const TErrorCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        EXPECT_THROW_MSG(ReadLircConfig(c.Text), EDecodeError, c.Message);
+        EXPECT_THROW_MSG(ReadCodes(LircdConfFormat, c.Text), EDecodeError, c.Message);
     }
 }
 
 }  // namespace
-}  // namespace tovelka
+}  // namespace tovelka::formats

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tovelka::cli {
+namespace tovelka {
 
 // The text with every byte a terminal could take as a command written as
 // "\xHH" (two upper-case hexadecimal digits per byte): bytes below 0x20
@@ -12,4 +12,8 @@ namespace tovelka::cli {
 // included, stays as it is. Never fails.
 std::string QuotedForTerminal(std::string_view text);
 
-}  // namespace tovelka::cli
+// Whether QuotedForTerminal leaves the text as it is: no control byte and
+// nothing that is not well-formed UTF-8.
+bool IsPrintableText(std::string_view text);
+
+}  // namespace tovelka

@@ -1,6 +1,6 @@
-#include "cli/printable_text.h"
+#include "text/printable_text.h"
 
-namespace tovelka::cli {
+namespace tovelka {
 namespace {
 
 bool IsContinuation(unsigned char byte) {
@@ -43,6 +43,10 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+bool IsPrintableText(std::string_view text) {
+    return QuotedForTerminal(text).size() == text.size();
+}
+
 std::string QuotedForTerminal(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size());
@@ -70,4 +74,4 @@ std::string QuotedForTerminal(std::string_view text) {
     return quoted;
 }
 
-}  // namespace tovelka::cli
+}  // namespace tovelka
