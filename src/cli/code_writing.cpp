@@ -10,7 +10,9 @@ namespace tovelka::cli {
 
 void TOutputSink::Write(std::string_view text) {
     text_.Write(text);
-    if (files_) files_->Write(text);
+    // The files hold the code line alone: its line end is the text's.
+    if (files_ && text.ends_with('\n')) text.remove_suffix(1);
+    if (files_ && !text.empty()) files_->Write(text);
 }
 
 int WriteCode(formats::TCodeWriter& writer, const formats::TFormat& format, std::string_view name,

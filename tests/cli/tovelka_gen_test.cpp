@@ -119,14 +119,14 @@ const Case Generation[] = {
 };
 
 const Case Options[] = {
-    {"Help", {"--help"}, "", 0, cli::UsageText, ""},
-    {"ShortHelp", {"-h"}, "", 0, cli::UsageText, ""},
-    {"HelpOutranksAConflict", {"--from", "-", "--settings", "x", "--help"}, "", 0, cli::UsageText, ""},
+    {"Help", {"--help"}, "", 0, cli::UsageText(), ""},
+    {"ShortHelp", {"-h"}, "", 0, cli::UsageText(), ""},
+    {"HelpOutranksAConflict", {"--from", "-", "--settings", "x", "--help"}, "", 0, cli::UsageText(), ""},
     {"HelpTakesNoValue", {"--help=yes"}, "", 2, "", Usage("option --help takes no value")},
     {"Version", {"--version"}, "", 0, cli::VersionText, ""},
     {"VersionTakesNoValue", {"--version=x"}, "", 2, "", Usage("option --version takes no value")},
     {"VersionOutranksAConflictAndRows", {"--from", "-", "--version", "0,0"}, "", 0, cli::VersionText, ""},
-    {"HelpOutranksVersion", {"--version", "-h"}, "", 0, cli::UsageText, ""},
+    {"HelpOutranksVersion", {"--version", "-h"}, "", 0, cli::UsageText(), ""},
     {"VersionStillChecksTheOtherOptions", {"--version", "--colour"}, "", 2, "", Usage("unknown option '--colour'")},
     {"DecodeTakesNoValue", {"--decode=1"}, "", 2, "", Usage("option --decode takes no value")},
     {"UnknownOption", {"--colour"}, "", 2, "", Usage("unknown option '--colour'")},
@@ -190,8 +190,8 @@ const Case Options[] = {
      "",
      2,
      "",
-     Usage("--settings takes the layout from the settings file; --format may name only raw, mode2, lirc or "
-           "flipper")},
+     Usage("--settings takes the layout from the settings file; --format may name only a format other than "
+           "pronto and internal")},
 };
 
 const Case Rows[] = {
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Decoding, TovelkaGen, ::testing::ValuesIn(Decoding), Ca
 INSTANTIATE_TEST_SUITE_P(Files, TovelkaGen, ::testing::ValuesIn(Files), CaseName);
 
 TEST(TovelkaGenHelp, ExplainsRowsFormatsDecodingAndTheExitStatus) {
-    const std::string help = cli::UsageText;
+    const std::string help = cli::UsageText();
     for (const char* part :
          {"--version", "SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
           "tovelka-gen --decode [--from FILE | CODE ...]", "(exit status 3)", "4 written, with warnings",
