@@ -57,8 +57,7 @@ TWriteTarget OpenWriteTarget(const std::string& path, TFileCalls& calls) {
     } else {
         // The links were followed above, by the rule for links; one that
         // appeared since is refused rather than followed without it.
-        const int fd =
-            calls.Open(target.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+        const int fd = calls.Open(target.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
         if (fd < 0) {
             if (errno == ENOENT) return target;
             throw EFileError(errno, "open " + target.Path);

@@ -48,9 +48,8 @@ bool IsOwnDescriptorFolder(const std::string& folder) {
 // a leading zero, within an int.
 int DescriptorNumber(const std::string& path) {
     const std::string name = NameOf(path);
-    const bool digitsOnly = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digitsOnly =
+        !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
     int number = -1;
     if (digitsOnly && (name.size() == 1 || name.front() != '0')) {
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);

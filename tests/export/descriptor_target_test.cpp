@@ -76,8 +76,11 @@ TEST(DescriptorTarget, APathToAnOpenDescriptorWritesThroughIt) {
     fs::create_symlink("/dev/fd/" + n, folder.File("to-dev-fd"));
     fs::create_symlink("to-dev-fd", folder.File("to-link"));
 
-    const std::string paths[] = {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/thread-self/fd/" + n,
-                                 "/proc/" + std::to_string(::getpid()) + "/fd/" + n, folder.File("to-dev-fd"),
+    const std::string paths[] = {"/dev/fd/" + n,
+                                 "/proc/self/fd/" + n,
+                                 "/proc/thread-self/fd/" + n,
+                                 "/proc/" + std::to_string(::getpid()) + "/fd/" + n,
+                                 folder.File("to-dev-fd"),
                                  folder.File("to-link")};
     std::string expected = "earlier\n";
     for (const std::string& path : paths) {
@@ -176,14 +179,12 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 // "4294967297" never wraps round to descriptor 1.
 TEST(DescriptorTarget, NamesInTheDescriptorFolderAreDescriptorNumbers) {
     const NameCase cases[] = {
-        {"2147483646", true}, {"2147483647", true}, {"2147483648", false}, {"4294967297", false},
-        {"01", false},        {"+1", false},        {"-1", false},         {"1x", false},
-        {"", false},
+        {"2147483646", true}, {"2147483647", true}, {"2147483648", false}, {"4294967297", false}, {"01", false},
+        {"+1", false},        {"-1", false},        {"1x", false},         {"", false},
     };
     for (const NameCase& c : cases) {
         TScriptedFileCalls calls;
-        const auto error =
-            Caught<EInOutError>([&] { WriteCodeFile("/proc/self/fd/" + c.name, "new", calls); });
+        const auto error = Caught<EInOutError>([&] { WriteCodeFile("/proc/self/fd/" + c.name, "new", calls); });
         ASSERT_TRUE(error) << testing::PrintToString(c);
         EXPECT_EQ(error->ErrorCode, EBADF) << testing::PrintToString(c);
         const bool dupTried = std::find(calls.Log.begin(), calls.Log.end(), "dup") != calls.Log.end();

@@ -36,8 +36,8 @@ struct RuleCase {
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) {
-    *out << "folder " << std::oct << c.folderMode << std::dec << " of " << c.folderOwner << ", link of "
-         << c.linkOwner << ", caller " << c.caller;
+    *out << "folder " << std::oct << c.folderMode << std::dec << " of " << c.folderOwner << ", link of " << c.linkOwner
+         << ", caller " << c.caller;
 }
 
 TEST(MayFollowLink, OnlyASharedStickyFolderRestrictsWhoseLinksAreFollowed) {
@@ -76,8 +76,7 @@ struct PlantedLinkCase {
 };
 
 void PrintTo(const PlantedLinkCase& c, std::ostream* out) {
-    *out << "folder " << std::oct << c.folderMode << std::dec << " of " << c.folderOwner << ", link of "
-         << c.linkOwner;
+    *out << "folder " << std::oct << c.folderMode << std::dec << " of " << c.folderOwner << ", link of " << c.linkOwner;
 }
 
 // A folder "shared" with the case's mode and owner holds the link "out.txt",
@@ -110,12 +109,12 @@ private:
 };
 
 const PlantedLinkCase PlantedLinkCases[] = {
-    {01777, Root, Alice, false},
+    {01777, Root, Alice, false},  // planted in /tmp by another user
     {01777, Alice, Alice, true},  // the link's owner owns the folder
     {01777, Alice, Root, true},   // the caller owns the link
-    {01777, Alice, Bob, false},
-    {00777, Root, Alice, true},  // not sticky
-    {01775, Root, Alice, true},  // not writable by others
+    {01777, Alice, Bob, false},   // neither
+    {00777, Root, Alice, true},   // not sticky
+    {01775, Root, Alice, true},   // not writable by others
 };
 
 bool RunsAsRoot() {
