@@ -11,10 +11,10 @@ constexpr std::size_t BatchBytes = 64 * 1024;
 }  // namespace
 
 TCodeOutputs::TCodeOutputs(const std::optional<std::string>& binaryPath, const std::optional<std::string>& asciiPath,
-                           int format)
+                           int format, TStreamWrites streamWrites)
     : format_(format) {
-    if (binaryPath) binary_.emplace(*binaryPath);
-    if (asciiPath) ascii_.emplace(*asciiPath);
+    if (binaryPath) binary_.emplace(*binaryPath, streamWrites);
+    if (asciiPath) ascii_.emplace(*asciiPath, streamWrites);
 }
 
 void TCodeOutputs::Write(std::string_view piece) {

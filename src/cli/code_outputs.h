@@ -12,13 +12,15 @@ namespace tovelka::cli {
 // still being produced. Both are opened by the constructor. A regular file
 // keeps its old content until Commit(), and for good when the object goes
 // without a Commit() (after an error); a device or a pipe gets the bytes as
-// they come (see TCodeFile). What it holds at once stays within a few
-// buffers, however long the code.
+// they come (see TCodeFile): one byte per write as the window's files, or
+// whole buffers where streamWrites says so. What it holds at once stays
+// within a few buffers, however long the code.
 //
 // Every failure throws EInOutError.
 class TCodeOutputs {
 public:
-    TCodeOutputs(const std::optional<std::string>& binaryPath, const std::optional<std::string>& asciiPath, int format);
+    TCodeOutputs(const std::optional<std::string>& binaryPath, const std::optional<std::string>& asciiPath, int format,
+                 TStreamWrites streamWrites = TStreamWrites::OneBytePerWrite);
 
     // Adds a piece of a code line. A piece must not cut a token in two: it
     // ends at a space, at the end of a line, or just before a space.

@@ -3,7 +3,6 @@
 #include "export/file_error.h"
 #include "export/file_replacement.h"
 #include "export/in_out_error.h"
-#include "export/unbuffered_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,40 +24,47 @@ void MakeBlocking(int fd) {
 // Exactly one of the two is set.
 struct TCodeFile::TState {
     std::optional<TFileReplacement> Replacement;
-    std::optional<TUnbufferedFile> Device;
+    std::optional<TUnbufferedFile> Stream;
 };
 
-TCodeFile::TCodeFile(const std::string& path, TFileCalls& calls) : state_(std::make_unique<TState>()) {
+TCodeFile::TCodeFile(const std::string& path, TFileCalls& calls)
+    : TCodeFile(path, TStreamWrites::OneBytePerWrite, calls) {}
+
+TCodeFile::TCodeFile(const std::string& path, TStreamWrites streamWrites, TFileCalls& calls)
+    : state_(std::make_unique<TState>()) {
     try {
         TWriteTarget target = OpenWriteTarget(path, calls);
-        if (target.Existing.Valid() && !S_ISREG(target.Info.st_mode)) {
+        if (target.OpenDescriptor) {
+            // Shared with whoever opened it: its flags stay as they are.
+            state_->Stream.emplace(calls, target.Existing.Release(), streamWrites);
+        } else if (target.Existing.Valid() && !S_ISREG(target.Info.st_mode)) {
             MakeBlocking(target.Existing.Get());
-            state_->Device.emplace(calls, target.Existing.Release());
+            state_->Stream.emplace(calls, target.Existing.Release(), streamWrites);
         } else {
             state_->Replacement.emplace(std::move(target), calls);
         }
     } catch (const EFileError& error) {
-        throw InOutErrorFromErrno(error.Errno);
+        throw InOutErrorFromFileError(error);
     }
 }
 
 TCodeFile::~TCodeFile() = default;
 
 void TCodeFile::Write(std::string_view bytes) {
-    if (state_->Device) return state_->Device->Write(bytes);
+    if (state_->Stream) return state_->Stream->Write(bytes);
     try {
         state_->Replacement->Write(bytes);
     } catch (const EFileError& error) {
-        throw InOutErrorFromErrno(error.Errno);
+        throw InOutErrorFromFileError(error);
     }
 }
 
 void TCodeFile::Commit() {
-    if (state_->Device) return state_->Device->Close();
+    if (state_->Stream) return state_->Stream->Close();
     try {
         state_->Replacement->Commit();
     } catch (const EFileError& error) {
-        throw InOutErrorFromErrno(error.Errno);
+        throw InOutErrorFromFileError(error);
     }
 }
 

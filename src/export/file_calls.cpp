@@ -22,6 +22,9 @@ ssize_t TFileCalls::PRead(int fd, void* data, std::size_t size, off_t offset) {
 int TFileCalls::Close(int fd) {
     return ::close(fd);
 }
+int TFileCalls::Dup(int fd) {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
 int TFileCalls::Fstat(int fd, struct stat* info) {
     return ::fstat(fd, info);
 }

@@ -19,6 +19,8 @@ public:
     virtual ssize_t PWrite(int fd, const void* data, std::size_t size, off_t offset);
     virtual ssize_t PRead(int fd, void* data, std::size_t size, off_t offset);
     virtual int Close(int fd);
+    // A new descriptor for what fd is open on, closed on exec (F_DUPFD_CLOEXEC).
+    virtual int Dup(int fd);
     virtual int Fstat(int fd, struct stat* info);
     virtual int Fsync(int fd);
     virtual int Ftruncate(int fd, off_t length);

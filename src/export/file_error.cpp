@@ -5,6 +5,9 @@
 namespace tovelka {
 
 EFileError::EFileError(int errnoValue, const std::string& what)
-    : std::runtime_error(what + ": " + std::strerror(errnoValue)), Errno(errnoValue) {}
+    : EFileError(errnoValue, what, std::strerror(errnoValue)) {}
+
+EFileError::EFileError(int errnoValue, const std::string& what, const std::string& reason)
+    : std::runtime_error(what + ": " + reason), Errno(errnoValue), Reason(reason) {}
 
 }  // namespace tovelka

@@ -44,19 +44,33 @@ void SyncFolderOf(const std::string& path) {
 
 TWriteTarget OpenWriteTarget(const std::string& path, TFileCalls& calls) {
     TWriteTarget target;
-    target.Path = FileBehindLinks(path);
-    const int fd = calls.Open(target.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        if (errno == ENOENT) return target;
-        throw EFileError(errno, "open " + target.Path);
+    TLinkEnd end = FollowLinks(path);
+    target.Path = std::move(end.Path);
+    if (end.Descriptor) {
+        const int fd = calls.Dup(*end.Descriptor);
+        if (fd < 0) throw EFileError(errno, "open " + target.Path);
+        target.Existing = TFileDescriptor(calls, fd);
+        target.OpenDescriptor = true;
+        // Refused now rather than at the first write, which would leave the
+        // rest of the output unwritten.
+        if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) throw EFileError(EBADF, "write to " + target.Path);
+    } else {
+        // The links were followed above, by the rule for links; one that
+        // appeared since is refused rather than followed without it.
+        const int fd = calls.Open(target.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+        if (fd < 0) {
+            if (errno == ENOENT) return target;
+            throw EFileError(errno, "open " + target.Path);
+        }
+        target.Existing = TFileDescriptor(calls, fd);
     }
-    target.Existing = TFileDescriptor(calls, fd);
-    if (calls.Fstat(fd, &target.Info) != 0) throw EFileError(errno, "stat " + target.Path);
+    if (calls.Fstat(target.Existing.Get(), &target.Info) != 0) throw EFileError(errno, "stat " + target.Path);
     return target;
 }
 
 TFileReplacement::TFileReplacement(TWriteTarget target, TFileCalls& calls)
     : calls_(calls), target_(std::move(target.Path)), hasOld_(target.Existing.Valid()), old_(target.Info) {
+    if (target.OpenDescriptor) throw EFileError(EINVAL, "replace " + target_ + ", an open descriptor");
     if (hasOld_ && !S_ISREG(old_.st_mode)) throw EFileError(EINVAL, "replace " + target_ + ", no regular file");
     target.Existing = TFileDescriptor();
 

@@ -13,16 +13,21 @@ namespace tovelka {
 // What is at a path about to be written, looked at without waiting (a named
 // pipe without a reader is ENXIO at once, not a hang).
 struct TWriteTarget {
-    std::string Path;          // the path after following symbolic links (FileBehindLinks)
+    std::string Path;          // the path after following symbolic links (FollowLinks)
     TFileDescriptor Existing;  // what is there, open for writing; invalid when nothing is there yet
     struct stat Info {};       // of Existing
+    // Existing is a copy of a descriptor this process had open already
+    // (/dev/stdout, /dev/fd/N, ...): written as a stream, never replaced.
+    bool OpenDescriptor = false;
 };
 
 // Throws EFileError: anything there that cannot be opened for writing (no
-// permission, a folder, ...) is an error rather than something to replace.
+// permission, a folder, a descriptor open for reading only, a link that
+// FollowLinks refuses, ...) is an error rather than something to replace.
 TWriteTarget OpenWriteTarget(const std::string& path, TFileCalls& calls = PosixFileCalls());
 
-// New content for a regular file (or a path where nothing is yet), which
+// New content for a regular file (or a path where nothing is yet, but not an
+// open descriptor, whose file is not this program's to replace), which
 // takes the file's place in one step at Commit(): until then, and after any
 // failure, the old file stays whole, and the temporary file goes away again.
 //

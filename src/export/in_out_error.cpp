@@ -1,12 +1,33 @@
 #include "export/in_out_error.h"
 
+#include "export/file_error.h"
+
 #include <cerrno>
+#include <cstring>
 
 namespace tovelka {
 namespace {
 
 std::string GenericMessage(int errorCode) {
     return "I/O error " + std::to_string(errorCode);
+}
+
+EInOutError ClassicErrorFor(int errnoValue) {
+    switch (errnoValue) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG: return EInOutError(3);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY: return EInOutError(5);
+        case EMFILE:
+        case ENFILE: return EInOutError(4);
+        case ENOSPC:
+        case EDQUOT: return EInOutError(101);
+        default: return EInOutError(errnoValue, GenericMessage(errnoValue));
+    }
 }
 
 }  // namespace
@@ -30,21 +51,15 @@ std::string InOutErrorMessage(int errorCode) {
 }
 
 EInOutError InOutErrorFromErrno(int errnoValue) {
-    switch (errnoValue) {
-        case ENOENT:
-        case ENOTDIR:
-        case ENAMETOOLONG: return EInOutError(3);
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case ETXTBSY: return EInOutError(5);
-        case EMFILE:
-        case ENFILE: return EInOutError(4);
-        case ENOSPC:
-        case EDQUOT: return EInOutError(101);
-        default: return EInOutError(errnoValue, GenericMessage(errnoValue));
-    }
+    EInOutError error = ClassicErrorFor(errnoValue);
+    error.Reason = std::strerror(errnoValue);
+    return error;
+}
+
+EInOutError InOutErrorFromFileError(const EFileError& fileError) {
+    EInOutError error = ClassicErrorFor(fileError.Errno);
+    error.Reason = fileError.Reason;
+    return error;
 }
 
 }  // namespace tovelka

@@ -5,6 +5,8 @@
 
 namespace tovelka {
 
+class EFileError;
+
 // A failed file operation. ErrorCode follows the classic DOS/Windows codes
 // (2 file not found, 3 invalid filename, 4 too many open files, 5 access
 // denied, 101 disk full, ...); the message is chosen by the code.
@@ -18,6 +20,10 @@ public:
     EInOutError(int errorCode, const std::string& message);
 
     int ErrorCode;
+    // Why, in words ("No such file or directory", or the rule that refused a
+    // link), for callers that show more than the classic message; empty when
+    // the error came from no failed file operation.
+    std::string Reason;
 };
 
 // "File not found", "Invalid filename", ..., or "I/O error <code>".
@@ -28,5 +34,8 @@ std::string InOutErrorMessage(int errorCode);
 // EMFILE, ENFILE -> 4; ENOSPC, EDQUOT -> 101; anything else keeps the errno
 // value as its code, with the message "I/O error <errno>".
 EInOutError InOutErrorFromErrno(int errnoValue);
+
+// The same for a failed step of writing a file, keeping its reason.
+EInOutError InOutErrorFromFileError(const EFileError& error);
 
 }  // namespace tovelka

@@ -2,22 +2,37 @@
 
 #include "export/in_out_error.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <utility>
 
 namespace tovelka {
 namespace {
 
-constexpr int DiskFull = 101;
+// A descriptor shared with the caller (a shell's standard output) may be set
+// not to wait; waiting here keeps its flags as the caller left them.
+void WaitUntilWritable(int fd) {
+    pollfd writable{fd, POLLOUT, 0};
+    while (::poll(&writable, 1, -1) < 0 && errno == EINTR) {}
+}
 
-std::optional<EInOutError> WriteOneByte(TFileCalls& calls, int fd, char byte) {
-    ssize_t written;
-    do {
-        written = calls.Write(fd, &byte, 1);
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) return InOutErrorFromErrno(errno);
-    if (written == 0) return EInOutError(DiskFull);
+// All of bytes, at most perWrite of them in one call.
+std::optional<EInOutError> WriteAll(TFileCalls& calls, int fd, std::string_view bytes, std::size_t perWrite) {
+    while (!bytes.empty()) {
+        const ssize_t written = calls.Write(fd, bytes.data(), std::min(bytes.size(), perWrite));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WaitUntilWritable(fd);
+            continue;
+        }
+        if (written < 0) return InOutErrorFromErrno(errno);
+        if (written == 0) return InOutErrorFromErrno(ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
     return std::nullopt;
 }
 
@@ -28,11 +43,11 @@ TUnbufferedFile::~TUnbufferedFile() {
 }
 
 void TUnbufferedFile::Write(std::string_view bytes) {
-    for (const char byte : bytes) {
-        if (std::optional<EInOutError> writeError = WriteOneByte(calls_, fd_, byte)) {
-            Close();
-            throw *writeError;
-        }
+    const std::size_t perWrite =
+        writes_ == TStreamWrites::OneBytePerWrite ? 1 : std::numeric_limits<std::size_t>::max();
+    if (std::optional<EInOutError> writeError = WriteAll(calls_, fd_, bytes, perWrite)) {
+        Close();
+        throw *writeError;
     }
 }
 

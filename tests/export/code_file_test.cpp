@@ -91,6 +91,30 @@ TEST(TCodeFile, WritesADeviceOneByteAtATime) {
     EXPECT_EQ(calls.WriteSizes, (std::vector<std::size_t>{1, 1, 1}));
 }
 
+// Text rather than a code for a device: a write per piece, not per byte.
+TEST(TCodeFile, WritesADeviceInWholePiecesWhenAsked) {
+    TScriptedFileCalls calls;
+    TCodeFile file("/dev/null", TStreamWrites::WholePieces, calls);
+    file.Write("AB");
+    file.Write(std::string(100000, 'C'));
+    file.Commit();
+    EXPECT_EQ(calls.WriteSizes, (std::vector<std::size_t>{2, 100000}));
+}
+
+// A regular file is replaced, however its stream would be written.
+TEST(TCodeFile, StreamWritesLeaveARegularFileReplacedInOneGo) {
+    TTempFolder folder;
+    const std::string path = folder.File("code.txt");
+    WriteFileBytes(path, OldCode);
+    const ino_t oldInode = InodeOf(path);
+    TScriptedFileCalls calls;
+    TCodeFile file(path, TStreamWrites::WholePieces, calls);
+    file.Write(NewCode);
+    file.Commit();
+    EXPECT_EQ(ReadFileBytes(path), NewCode);
+    EXPECT_NE(InodeOf(path), oldInode);
+}
+
 TEST(TCodeFile, ThePiecesBecomeTheFileOnlyAtCommit) {
     TTempFolder folder;
     const std::string path = folder.File("code.txt");

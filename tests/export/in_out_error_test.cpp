@@ -1,8 +1,11 @@
 #include "export/in_out_error.h"
 
+#include "export/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace tovelka {
@@ -69,6 +72,21 @@ TEST(InOutErrorFromErrno, OtherErrorsKeepTheirNumberAndAGenericMessage) {
         EXPECT_EQ(error.ErrorCode, errnoValue);
         EXPECT_EQ(error.what(), "I/O error " + std::to_string(errnoValue));
     }
+}
+
+// The classic message stays what the window shows; the reason in words is
+// there for whoever shows more.
+TEST(InOutErrorReason, TellsWhyInWords) {
+    EXPECT_EQ(EInOutError(3).Reason, "");
+    for (const int errnoValue : {ENOENT, EACCES, EIO})
+        EXPECT_EQ(InOutErrorFromErrno(errnoValue).Reason, std::strerror(errnoValue)) << errnoValue;
+    const EInOutError fromSystem = InOutErrorFromFileError(EFileError(ENOENT, "open x"));
+    EXPECT_EQ(fromSystem.ErrorCode, 3);
+    EXPECT_EQ(fromSystem.Reason, std::strerror(ENOENT));
+    const EInOutError refused = InOutErrorFromFileError(EFileError(EACCES, "follow x", "refused to follow 'x'"));
+    EXPECT_EQ(refused.ErrorCode, 5);
+    EXPECT_STREQ(refused.what(), "File access denied");
+    EXPECT_EQ(refused.Reason, "refused to follow 'x'");
 }
 
 }  // namespace

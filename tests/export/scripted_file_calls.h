@@ -62,6 +62,7 @@ public:
         const int result = TFileCalls::Close(fd);
         return fails ? Refuse(FailErrno) : result;
     }
+    int Dup(int fd) override { return Fails("dup") ? -1 : TFileCalls::Dup(fd); }
     int Fstat(int fd, struct stat* info) override { return Fails("fstat") ? -1 : TFileCalls::Fstat(fd, info); }
     int Fsync(int fd) override { return Fails("fsync") ? -1 : TFileCalls::Fsync(fd); }
     int Ftruncate(int fd, off_t length) override { return Fails("ftruncate") ? -1 : TFileCalls::Ftruncate(fd, length); }

@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tovelka::test {
 namespace {
@@ -176,6 +178,63 @@ TEST(UnbufferedFile, TheCloseErrorWinsOverAWriteError) {
     EXPECT_STREQ(error->what(), "Disk full");
     ExpectClosedOnce(calls);
     EXPECT_EQ(ReadFileBytes(folder.File("code")), "A");
+}
+
+TEST(UnbufferedFile, WholePiecesGoOutAWriteEach) {
+    TTempFolder folder;
+    FaultyFileCalls calls;
+    const int fd = calls.Open(folder.File("code").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    TUnbufferedFile file(calls, fd, TStreamWrites::WholePieces);
+    file.Write("0000 0070 ");
+    file.Write("");
+    file.Write("0021");
+    file.Close();
+    EXPECT_EQ(calls.Writes, 2);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "0000 0070 0021");
+}
+
+TEST(UnbufferedFile, AFailingPieceIsReportedAndCloses) {
+    TTempFolder folder;
+    FaultyFileCalls calls;
+    calls.WritesBeforeFailure = 1;
+    calls.WriteErrno = ENOSPC;
+    const int fd = calls.Open(folder.File("code").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    TUnbufferedFile file(calls, fd, TStreamWrites::WholePieces);
+    file.Write("AB");
+    const auto error = Caught<EInOutError>([&] { file.Write("CD"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorCode, 101);
+    EXPECT_EQ(error->Reason, "No space left on device");
+    ExpectClosedOnce(calls);
+    EXPECT_EQ(ReadFileBytes(folder.File("code")), "AB");
+}
+
+// A descriptor shared with a shell may be set not to wait; a full pipe is
+// then waited on, not an error, in either way of writing.
+TEST(UnbufferedFile, AFullPipeSetNotToWaitIsWaitedOn) {
+    for (const TStreamWrites writes : {TStreamWrites::OneBytePerWrite, TStreamWrites::WholePieces}) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+        ::fcntl(ends[0], F_SETFL, 0);
+        const std::string bytes(200000, 'P');
+        std::string received;
+        std::thread reading([&] {
+            // Late, so the writer finds the pipe full.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            char buffer[4096];
+            ssize_t count;
+            while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) received.append(buffer, count);
+        });
+        FaultyFileCalls calls;
+        TUnbufferedFile file(calls, ends[1], writes);
+        file.Write(bytes);
+        file.Close();
+        reading.join();
+        ::close(ends[0]);
+        EXPECT_EQ(received, bytes);
+    }
 }
 
 }  // namespace
