@@ -1,10 +1,13 @@
 // The real tovelka-gen making 8,192 codes of one row each from one --batch
-// text on standard input, against the same program making one code
-// ("tovelka-gen 0,12"). Each batch benchmark carries the ratio as its counter
+// text on standard input, in every format of the table, against the same
+// program making one code ("tovelka-gen 0,12"). Each batch benchmark carries
+// the ratio as its counter
 // "per_single_code" (target: 10 or less, so that the cost of a code stays
 // small next to starting the program); the single-code runs are timed between
 // its own runs, so a load that comes and goes on the machine weighs on both.
 // Before --batch, 8,192 codes took about 12.5 s as separate processes.
+#include "formats/format_table.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -115,14 +118,17 @@ double SecondsOf(const std::vector<std::string>& arguments, const std::string& i
 
 const std::vector<std::string> SingleCode{"0,12"};
 
-// A batch printed whole: every code there, the last one included.
-bool IsWholeBatch(const std::string& format, const std::string& output) {
-    if (format == "pronto") {
+// A batch printed whole: every code there, the last one included: a line
+// each for the formats of one code per line, the last name for the named
+// ones.
+bool IsWholeBatch(const tovelka::formats::TFormat& format, const std::string& output) {
+    if (format.CodePerLine) {
         long long lines = 0;
         for (const char c : output) lines += c == '\n';
         return lines == BatchCodes;
     }
-    const std::string last = "CODE_" + std::to_string(BatchCodes) + '\n';
+    if (output.find("CODE_") == std::string::npos) return !output.empty();  // codes without names
+    const std::string last = "CODE_" + std::to_string(BatchCodes);
     return output.find(last) != std::string::npos &&
            output.find("CODE_" + std::to_string(BatchCodes + 1)) == std::string::npos;
 }
@@ -137,12 +143,12 @@ void BM_Baseline_OneCodeProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_OneCodeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Batch8192Codes(benchmark::State& state, const std::string& format) {
-    const std::vector<std::string> arguments{"--format", format, "--batch", "-"};
+void BM_Batch8192Codes(benchmark::State& state, const tovelka::formats::TFormat* format) {
+    const std::vector<std::string> arguments{"--format", std::string(format->Name), "--batch", "-"};
     std::string output;
     const TRun first = RunGen(arguments, Batch, &output);
-    if (first.Status != 0 || !IsWholeBatch(format, output)) {
-        state.SkipWithError(("the " + format + " batch failed or left codes out").c_str());
+    if (first.Status != 0 || !IsWholeBatch(*format, output)) {
+        state.SkipWithError(("the " + std::string(format->Name) + " batch failed or left codes out").c_str());
         return;
     }
     double batchSeconds = 0, singleSeconds = 0;
@@ -156,8 +162,15 @@ void BM_Batch8192Codes(benchmark::State& state, const std::string& format) {
     state.SetBytesProcessed(state.iterations() * first.OutputBytes);
     state.counters["per_single_code"] = batchSeconds / singleSeconds;
 }
-BENCHMARK_CAPTURE(BM_Batch8192Codes, pronto, std::string("pronto"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch8192Codes, lirc, std::string("lirc"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch8192Codes, flipper, std::string("flipper"))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One benchmark for every row of the table.
+const bool Registered = [] {
+    for (const tovelka::formats::TFormat* format : tovelka::formats::Formats())
+        benchmark::RegisterBenchmark(("BM_Batch8192Codes/" + std::string(format->Name)).c_str(), BM_Batch8192Codes,
+                                     format)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}();
 
 }  // namespace

@@ -100,5 +100,27 @@ TEST(TovelkaGenInputs, LongerThanTheLimitAreRefusedAndKeepTheOldFile) {
         folder, output, cli::TInputLimits{200});
 }
 
+// A lircd.conf or Flipper file is read code by code, but may be only as
+// long as the limit in all: at the limit it reads, a byte over it is
+// refused after the codes read so far.
+TEST(TovelkaGenInputs, FilesOfCodesAreReadUpToTheLimitInAll) {
+    const std::string flipper = RunTovelkaGenInProcess({"--format", "flipper", "0,12", "0,13"}).Out;
+    const std::string lirc = RunTovelkaGenInProcess({"--format", "lirc", "0,12"}).Out;
+    for (const std::string& text : {flipper, lirc}) {
+        for (const std::size_t limit : {text.size() - 1, text.size(), text.size() + 1}) {
+            SCOPED_TRACE(limit - text.size());
+            const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, text, cli::TInputLimits{limit});
+            if (limit < text.size()) {
+                EXPECT_EQ(run.ExitStatus, 1);
+                EXPECT_EQ(run.Err, "tovelka-gen: cannot read standard input: it is longer than " +
+                                       std::to_string(limit) + " bytes\n");
+            } else {
+                EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+                EXPECT_NE(run.Out, "");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tovelka::test

@@ -59,5 +59,19 @@ TEST(TovelkaGenMessages, QuoteWhatCameFromTheInput) {
     }
 }
 
+// A NUL, as any control byte, shows as \xHH inside its quotes, and the
+// quote closes: the message is not cut at the NUL.
+TEST(TovelkaGenMessages, ANulInAQuotedTextShowsAndTheQuoteCloses) {
+    using namespace std::string_literals;
+    const ToolRun batch = RunTovelkaGenInProcess({"--batch", "-"}, "0,12\0" "2\n"s);
+    EXPECT_EQ(batch.ExitStatus, 2);
+    EXPECT_EQ(batch.Err, "tovelka-gen: line 1: '12\\x002' is not a valid integer value.\n");
+    const ToolRun decode = RunTovelkaGenInProcess({"--decode", "--from", "-"}, "+892 -8\0" "9\n"s);
+    EXPECT_EQ(decode.ExitStatus, 3);
+    EXPECT_EQ(decode.Err,
+              "tovelka-gen: line 1: token 2: expected a space in microseconds (\"-\" and digits), found "
+              "\"-8\\x009\"\n");
+}
+
 }  // namespace
 }  // namespace tovelka::test

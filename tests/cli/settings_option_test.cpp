@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tovelka::test {
 namespace {
@@ -53,6 +54,45 @@ TEST(TovelkaGenSettings, ReportsATextThatIsNotANumberAsForRowsOnTheCommandLine) 
     EXPECT_EQ(run.ExitStatus, 2);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "tovelka-gen: 'abc' is not a valid integer value.\n");
+}
+
+// The settings file gives the rows; a format other than the two layouts
+// writes them in that format, and --repeat needs the file's layout to be
+// Pronto. A file without a layout still writes its (empty) code files.
+TEST(TovelkaGenSettings, FormatsAndOptionsBesideTheFilesLayout) {
+    const TTempFolder folder;
+    const std::string internal = folder.File("internal.ini");
+    WriteFileBytes(internal, "[RadioGroups]\ngrpFormat=1\n[CheckBoxes]\nchkEnabled1=1\n");
+    struct TCase {
+        std::vector<std::string> Args;
+        int Status;
+        std::string Out;
+        std::string Err;
+    };
+    const TCase cases[] = {
+        {{"--format", "raw"}, 0, RunTovelkaGenInProcess({"--format", "raw", "0,0"}).Out, ""},
+        {{"--format", "flipper"}, 0, RunTovelkaGenInProcess({"--format", "flipper", "0,0"}).Out, ""},
+        {{}, 0, RunTovelkaGenInProcess({"--format", "internal", "0,0"}).Out, ""},
+        {{"--repeat"}, 2, "",
+         "tovelka-gen: --repeat needs the pronto layout, and the settings file chooses another\n"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> args{"--settings", internal};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const ToolRun run = RunTovelkaGenInProcess(args);
+        EXPECT_EQ(run.ExitStatus, c.Status) << args.back();
+        EXPECT_EQ(run.Out, c.Out) << args.back();
+        EXPECT_EQ(run.Err, c.Err) << args.back();
+    }
+
+    const std::string none = folder.File("none.ini");
+    WriteFileBytes(none, "[RadioGroups]\ngrpFormat=-1\n[CheckBoxes]\nchkEnabled1=1\n");
+    const ToolRun run = RunTovelkaGenInProcess(
+        {"--settings", none, "--binary", folder.File("code.bin"), "--ascii", folder.File("code.txt")});
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, " \n");
+    EXPECT_EQ(ReadFileBytes(folder.File("code.bin")), "");
+    EXPECT_EQ(ReadFileBytes(folder.File("code.txt")), " ");
 }
 
 }  // namespace

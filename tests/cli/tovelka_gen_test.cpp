@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct Case {
     std::string out;
     std::string err;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string InFolder(std::string text, const std::string& folder) {
     for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
@@ -185,6 +190,13 @@ const Case Options[] = {
     {"FromAndRows", {"--from", "-", "--binary", "y", "0,0"}, "", 2, "", Usage("--from takes no rows")},
     {"FromWithoutAnOutput", {"--from", "-"}, "", 2, "", Usage("--from needs --binary or --ascii")},
     {"SettingsAndRows", {"--settings", "x", "0,0"}, "", 2, "", Usage("--settings takes no rows")},
+    {"FromAndBatch",
+     {"--from", "-", "--batch", "x", "--binary", "y"},
+     "",
+     2,
+     "",
+     Usage("--from and --batch cannot be combined")},
+    {"BatchAndSettings", {"--batch", "-", "--settings", "x"}, "", 2, "", Usage("--batch and --settings cannot be combined")},
     {"SettingsAndFormat",
      {"--settings", "x", "--format", "internal"},
      "",
@@ -288,6 +300,25 @@ INSTANTIATE_TEST_SUITE_P(Options, TovelkaGen, ::testing::ValuesIn(Options), Case
 INSTANTIATE_TEST_SUITE_P(Rows, TovelkaGen, ::testing::ValuesIn(Rows), CaseName);
 INSTANTIATE_TEST_SUITE_P(Decoding, TovelkaGen, ::testing::ValuesIn(Decoding), CaseName);
 INSTANTIATE_TEST_SUITE_P(Files, TovelkaGen, ::testing::ValuesIn(Files), CaseName);
+
+// An error outranks a warning, which outranks success, whichever comes
+// first; between two errors the first stays.
+TEST(TovelkaGenStatus, TheWorseStatusWins) {
+    struct TCase {
+        int Status, Other, Worse;
+    };
+    const TCase cases[] = {{0, 0, 0}, {0, 4, 4}, {4, 0, 4}, {4, 4, 4}, {2, 4, 2}, {4, 2, 2},
+                           {3, 4, 3}, {4, 3, 3}, {2, 3, 2}, {3, 2, 3}, {1, 2, 1}, {0, 1, 1}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(cli::WorseStatus(c.Status, c.Other), c.Worse) << c.Status << " and " << c.Other;
+    // In a batch: a failing line, then a line with a warning.
+    const ToolRun run = RunTovelkaGenInProcess({"--batch", "-"}, "0,x\n0,1,3000\n");
+    EXPECT_EQ(run.ExitStatus, 2);
+    // A code without a frame is written as a comment, with a warning.
+    const ToolRun empty = RunTovelkaGenInProcess({"--format", "flipper", "--batch", "-"}, "NONE: 0,128\n");
+    EXPECT_EQ(empty.ExitStatus, 4);
+    EXPECT_EQ(empty.Out, "Filetype: IR signals file\nVersion: 1\n# NONE: no frame\n");
+}
 
 TEST(TovelkaGenHelp, ExplainsRowsFormatsDecodingAndTheExitStatus) {
     const std::string help = cli::UsageText();

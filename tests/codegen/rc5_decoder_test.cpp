@@ -169,6 +169,21 @@ TEST(DecodeCodeLine, ProntoLineOfAnotherToolWithItsFrameInTheRepeatPart) {
     EXPECT_EQ(WithoutPlaces(decoded.Rows), std::vector{Expected(Row(5, 12, 97, true), cfPronto)});
 }
 
+// On another carrier a lead-out no longer than one of our half-bits (33
+// periods of 0070, 3,696 carrier units) is no pause at all. At carrier 0058
+// (88 units a period) that is 42 periods; 43 are 0.91 ms, 1 ms.
+TEST(DecodeCodeLine, ALeadOutOfAnotherCarrierUpToOneHalfBitIsNoDelay) {
+    const std::string frame =
+        "0000 0058 000A 0000 002A 002A 002A 002A 0054 002A 002A 0054 0054 0054 0054 002A 002A 0054 002A 002A 0054 002A "
+        "002A ";
+    for (const auto& [leadOut, delay] : std::vector<std::pair<std::string, std::uint32_t>>{
+             {"0029", 0}, {"002A", 0}, {"002B", 1}}) {
+        EXPECT_EQ(WithoutPlaces(DecodeCodeLine(frame + leadOut).Rows),
+                  std::vector{Expected(Row(5, 12, delay, true), cfPronto)})
+            << leadOut;
+    }
+}
+
 TEST(DecodeCodeLine, OnceAndRepeatPartsAreReadInOrder) {
     // System 0, command 1 (its last bit a 1, so the lead-out pair's mark is
     // bit 0) once, then system 5, command 12 repeated, at 36 kHz.

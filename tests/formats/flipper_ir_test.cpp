@@ -19,6 +19,7 @@ using test::ReadCodes;
 using test::WriteText;
 
 using test::Frame;
+using test::FrameOfPairs;
 using test::Row;
 using test::WithoutPlaces;
 
@@ -114,15 +115,6 @@ TEST(FlipperFile, ACodeWithoutAFrameIsAComment) {
     EXPECT_TRUE(writer->Code("Nothing", TRowSpan(none), text).NoFrame);
     EXPECT_EQ(text.Text(), "# Nothing: no frame\n");
     EXPECT_TRUE(ReadFlipperFile(Header + text.Text()).empty());
-}
-
-// A frame of that many burst pairs (7 to 14), with no delay.
-TCodeRow FrameOfPairs(int pairs) {
-    for (const bool toggle : {false, true})
-        for (std::uint16_t system = 0; system <= MaxSystem; ++system)
-            for (std::uint16_t command = 0; command <= MaxCommand; ++command)
-                if (RC5PairCount(toggle, system, command, 0) == pairs) return Row(system, command, 0, toggle);
-    throw std::logic_error("no frame of " + std::to_string(pairs) + " pairs");
 }
 
 // Flipper loads at most 1,024 durations of a raw signal. A frame has two

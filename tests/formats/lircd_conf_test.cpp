@@ -219,6 +219,42 @@ TEST(LircConfig, ACodeThatDoesNotDecodeKeepsItsErrorAndTheOthersRead) {
               "51378 us");
 }
 
+// Under CONST_LENGTH the gap must be longer than the code: the code of
+// 0,12 without its lead-out lasts 23,189 us.
+TEST(LircConfig, ConstLengthGapMustBeLongerThanTheCode) {
+    for (const std::uint32_t gap : {23188u, 23189u, 23190u}) {
+        SCOPED_TRACE(gap);
+        const std::vector<TReadCode> codes = ReadCodes(
+            LircdConfFormat, "begin remote\n  name r\n  flags RAW_CODES|CONST_LENGTH\n  gap " + std::to_string(gap) +
+                                 "\n  begin raw_codes\n    name k\n" + Frame0_12 +
+                                 "\n  end raw_codes\nend remote\n");
+        ASSERT_EQ(codes.size(), 1u);
+        if (gap > 23189) {
+            EXPECT_EQ(codes[0].Error, std::nullopt);
+            EXPECT_EQ(WithoutPlaces(codes[0].Rows), std::vector{test::Frame(0, 12, 0)});
+        } else {
+            EXPECT_EQ(codes[0].Error, "line 6: code 'k': the gap " + std::to_string(gap) +
+                                          " us of remote 'r' (CONST_LENGTH) is not longer than the code's 23189 us");
+        }
+    }
+}
+
+// A code is given as soon as the next name or the end of the raw codes
+// shows it complete, before the rest of the file is read.
+TEST(LircConfig, EachCodeIsGivenOnceItEnds) {
+    const std::string text = WriteText(LircdConfFormat, {{"a", {Row(0, 1, 25)}}, {"b", {Row(0, 2, 25)}}});
+    const std::unique_ptr<TCodeReader> reader = LircdConfFormat.MakeReader();
+    std::vector<std::string> given;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        reader->Line(line, ++number, [&](TReadCode&& code) { given.push_back(*code.Name + " at " + line); });
+        start = end + 1;
+    }
+    EXPECT_EQ(given, (std::vector<std::string>{"a at     name b", "b at   end raw_codes"}));
+}
+
 struct TErrorCase {
     const char* Text;
     const char* Message;

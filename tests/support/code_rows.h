@@ -5,9 +5,12 @@
 
 #include "codegen/code_line.h"
 #include "codegen/rc5_decoder.h"
+#include "codegen/rc5_encoder.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tovelka::test {
@@ -35,6 +38,15 @@ inline TDecodedRow Frame(std::uint16_t system, std::uint16_t command, std::uint3
 inline TDecodedRow ReadBack(const TCodeRow& row, std::uint32_t longestDelay = MaxProntoDelay) {
     return Frame(row.System, row.Command, std::min<std::uint32_t>(row.Delay, longestDelay), row.Toggle,
                  row.Delay > longestDelay);
+}
+
+// A frame of that many burst pairs (7 to 14), with no delay.
+inline TCodeRow FrameOfPairs(int pairs) {
+    for (const bool toggle : {false, true})
+        for (std::uint16_t system = 0; system <= MaxSystem; ++system)
+            for (std::uint16_t command = 0; command <= MaxCommand; ++command)
+                if (RC5PairCount(toggle, system, command, 0) == pairs) return Row(system, command, 0, toggle);
+    throw std::logic_error("no frame of " + std::to_string(pairs) + " pairs");
 }
 
 // Rows compared without the places they were read at.

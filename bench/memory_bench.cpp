@@ -1,0 +1,159 @@
+// The most memory tovelka-gen holds at once, for inputs far larger than one
+// code: 1 GB of mode2 capture decoded, one --batch line of 5 MB of rows
+// encoded, and a 60 MB Flipper file decoded. Each benchmark carries the
+// peak resident size of the real program (counter "peak_MB", target: under
+// 16) and its ratio to the peak of "tovelka-gen 0,12" measured in the same
+// run ("per_one_code"). Before the formats streamed, the capture took 2.1 GB
+// and a batch line of 500 KB 1.59 GB.
+#include "formats/flipper_ir.h"
+#include "formats/format_table.h"
+#include "formats/written_text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace tovelka;
+
+struct TRun {
+    int Status = -1;
+    double PeakMegabytes = 0;
+};
+
+// Runs tovelka-gen with its standard output thrown away; input, when there
+// is a writer, is made piece by piece straight into its standard input, so
+// the benchmark holds no more than a piece of it either.
+TRun RunGen(const std::vector<std::string>& arguments,
+            const std::function<bool(const std::function<bool(const std::string&)>&)>& writeInput = {}) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int toChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(TOVELKA_GEN_PATH)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TOVELKA_GEN_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    TRun run;
+    if (spawned == 0) {
+        if (writeInput)
+            writeInput([&](const std::string& piece) {
+                for (std::size_t written = 0; written < piece.size();) {
+                    const ssize_t n = write(toChild[1], piece.data() + written, piece.size() - written);
+                    if (n <= 0) return false;
+                    written += static_cast<std::size_t>(n);
+                }
+                return true;
+            });
+        close(toChild[1]);
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+        run.PeakMegabytes = usage.ru_maxrss / 1024.0;  // kilobytes
+    } else {
+        close(toChild[1]);
+    }
+    return run;
+}
+
+// The text a format writes for one code.
+std::string CodeText(const formats::TFormat& format, const std::string& name, const std::vector<TCodeRow>& rows,
+                     bool withBeginning) {
+    const std::unique_ptr<formats::TCodeWriter> writer = format.MakeWriter({});
+    formats::TTextCollector text;
+    if (withBeginning) writer->Begin(text);
+    writer->Code(name, formats::TRowSpan(rows), text);
+    return text.Text();
+}
+
+double OneCodePeak() {
+    return RunGen({"0,12"}).PeakMegabytes;
+}
+
+void Report(benchmark::State& state, const TRun& run, int expectedStatus) {
+    if (run.Status != expectedStatus) {
+        state.SkipWithError(("tovelka-gen ended with " + std::to_string(run.Status)).c_str());
+        return;
+    }
+    state.counters["peak_MB"] = run.PeakMegabytes;
+    state.counters["per_one_code"] = run.PeakMegabytes / OneCodePeak();
+}
+
+const std::vector<TCodeRow> TwoFrames = {{true, false, 0, 12, 25}, {true, true, 5, 70, 100}};
+
+void BM_Mode2Capture1GB(benchmark::State& state) {
+    const std::string code = CodeText(*formats::FindFormat("mode2"), "", TwoFrames, false);
+    std::string piece;
+    while (piece.size() < (1 << 20)) piece += code;
+    const long long pieces = (1000LL << 20) / static_cast<long long>(piece.size());
+    for (auto _ : state) {
+        const TRun run = RunGen({"--decode", "--from", "-"}, [&](const auto& write) {
+            for (long long i = 0; i < pieces; ++i)
+                if (!write(piece)) return false;
+            return true;
+        });
+        state.SetBytesProcessed(pieces * static_cast<long long>(piece.size()));
+        Report(state, run, 0);
+    }
+}
+BENCHMARK(BM_Mode2Capture1GB)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_BatchLineOf5MB(benchmark::State& state) {
+    std::string row_text;
+    for (int i = 0; row_text.size() < (5 << 20); ++i)
+        row_text += ' ' + std::to_string(i % 32) + ',' + std::to_string(i % 128);
+    for (auto _ : state) {
+        const TRun run = RunGen({"--format", "raw", "--batch", "-"}, [&](const auto& write) {
+            return write("LONG:" + row_text + "\n");
+        });
+        state.SetBytesProcessed(static_cast<long long>(row_text.size()));
+        Report(state, run, 0);
+    }
+}
+BENCHMARK(BM_BatchLineOf5MB)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+void BM_FlipperFileOf60MB(benchmark::State& state) {
+    const formats::TFormat& flipper = formats::FlipperIrFormat;
+    const std::string header = CodeText(flipper, "FIRST", TwoFrames, true);
+    const std::string signal = CodeText(flipper, "NEXT", TwoFrames, false);
+    const long long signals = (60LL << 20) / static_cast<long long>(signal.size());
+    for (auto _ : state) {
+        const TRun run = RunGen({"--decode", "--from", "-"}, [&](const auto& write) {
+            if (!write(header)) return false;
+            std::string piece;
+            for (long long i = 0; i < signals; ++i) {
+                piece += signal;
+                if (piece.size() >= (1 << 20) || i + 1 == signals) {
+                    if (!write(piece)) return false;
+                    piece.clear();
+                }
+            }
+            return true;
+        });
+        state.SetBytesProcessed(signals * static_cast<long long>(signal.size()));
+        Report(state, run, 0);
+    }
+}
+BENCHMARK(BM_FlipperFileOf60MB)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
