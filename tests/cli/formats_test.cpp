@@ -1,5 +1,6 @@
 // tovelka-gen's output formats, each both ways through the command line:
 // rows -> text -> --decode -> rows.
+#include "formats/format_table.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,10 @@ std::string Expected(const std::string& format, const RoundTrip& trip) {
 }
 
 TEST(TovelkaGenFormats, EveryFormatReadsBackToItsRows) {
-    for (const char* format : {"pronto", "internal", "raw", "mode2", "lirc", "flipper"}) {
+    for (const formats::TFormat* row : formats::Formats()) {
+        const std::string format(row->Name);
         for (const RoundTrip& trip : RoundTrips) {
-            SCOPED_TRACE(std::string(format) + ' ' + trip.Name);
+            SCOPED_TRACE(format + ' ' + trip.Name);
             std::vector<std::string> args{"--format", format};
             args.insert(args.end(), trip.Rows.begin(), trip.Rows.end());
             const ToolRun made = RunTovelkaGenInProcess(args);
@@ -72,6 +74,27 @@ TEST(TovelkaGenFormats, EveryFormatReadsBackToItsRows) {
             EXPECT_EQ(read.ExitStatus, warnsOnDecode ? 4 : 0) << read.Err;
             EXPECT_EQ(read.Out, Expected(format, trip));
         }
+    }
+}
+
+// Every reader's output goes back into --batch of its own format and reads
+// as the same names and rows again, for every row of the table.
+TEST(TovelkaGenFormats, EveryReadersOutputReadsBackWithBatch) {
+    const std::string batch = "POWER: 0,12 5,70,100,1\n\"16:9\": 1,2,0 3,4\nvol+: 31,127,878,1 0,0\n";
+    for (const formats::TFormat* format : formats::Formats()) {
+        SCOPED_TRACE(format->Name);
+        const std::string name(format->Name);
+        const ToolRun made = RunTovelkaGenInProcess({"--format", name, "--batch", "-"}, batch);
+        ASSERT_EQ(made.ExitStatus, 0) << made.Err;
+        const ToolRun decoded = RunTovelkaGenInProcess({"--decode", "--from", "-"}, made.Out);
+        ASSERT_EQ(decoded.ExitStatus, 0) << decoded.Err;
+        const ToolRun again = RunTovelkaGenInProcess({"--format", name, "--batch", "-"}, decoded.Out);
+        ASSERT_EQ(again.ExitStatus, 0) << again.Err;
+        EXPECT_EQ(RunTovelkaGenInProcess({"--decode", "--from", "-"}, again.Out).Out, decoded.Out);
+        if (decoded.Out.find(':') != std::string::npos)
+            EXPECT_TRUE(decoded.Out.starts_with("POWER: ") && decoded.Out.find("\n\"16:9\": ") != std::string::npos &&
+                        decoded.Out.find("\nvol+: ") != std::string::npos)
+                << decoded.Out;
     }
 }
 

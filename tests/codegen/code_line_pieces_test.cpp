@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct Lines {
     const char* name;
     std::vector<TCodeRow> rows;
 };
+
+void PrintTo(const Lines& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CodeLinePieces : public ::testing::TestWithParam<Lines> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,10 @@ struct Conversion {
     const char* delay;
     TCodeRow row;
 };
+
+void PrintTo(const Conversion& c, std::ostream* out) {
+    *out << "system \"" << c.system << "\", command \"" << c.command << "\", delay \"" << c.delay << "\"";
+}
 
 class ConvertRowsNarrows : public ::testing::TestWithParam<Conversion> {};
 

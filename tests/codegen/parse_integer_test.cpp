@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace tovelka {
@@ -13,6 +15,10 @@ struct Accepted {
     const char* text;
     std::int32_t value;
 };
+
+void PrintTo(const Accepted& c, std::ostream* out) {
+    *out << "\"" << c.text << "\"";
+}
 
 class ParseIntegerAccepts : public ::testing::TestWithParam<Accepted> {};
 

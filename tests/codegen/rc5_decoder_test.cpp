@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -211,6 +213,10 @@ struct InvalidLine {
     std::string line;
     std::string message;
 };
+
+void PrintTo(const InvalidLine& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // System 0, command 0, delay 25: pairs of 0021 0021, then 0042 0021, ...
 const std::string ProntoLine = BuildCodeLine(cfPronto, std::vector{Row(0, 0, 25)}).Line;

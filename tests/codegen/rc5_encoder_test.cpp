@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -30,6 +32,10 @@ struct ProntoCase {
     int pairs;
     std::string code;
 };
+
+void PrintTo(const ProntoCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProntoRowCode : public ::testing::TestWithParam<ProntoCase> {};
 
@@ -63,6 +69,10 @@ struct LeadOut {
     int pronto;
     int internal;
 };
+
+void PrintTo(const LeadOut& c, std::ostream* out) {
+    *out << "delay " << c.delay;
+}
 
 class LeadOuts : public ::testing::TestWithParam<LeadOut> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +111,10 @@ struct InvalidText {
     std::string Text;
     std::string Message;
 };
+
+void PrintTo(const InvalidText& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class TimingTextErrors : public ::testing::TestWithParam<InvalidText> {};
 

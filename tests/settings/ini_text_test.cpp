@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct ReadCase {
     std::string Key;
     std::string Expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.Why;
+}
 
 class IniTextRead : public testing::TestWithParam<ReadCase> {};
 
@@ -92,6 +98,10 @@ struct WriteCase {
     std::string After;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.Why;
+}
+
 class IniTextWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniTextWrite, ChangesTheTextOnlyWhereItMust) {
@@ -133,6 +143,10 @@ struct WritesCase {
     std::vector<TIniWrite> Writes;
     std::string After;
 };
+
+void PrintTo(const WritesCase& c, std::ostream* out) {
+    *out << c.Why;
+}
 
 class IniTextWrites : public testing::TestWithParam<WritesCase> {};
 
@@ -188,6 +202,10 @@ struct MarkCase {
     std::string Read;   // the value of S/k before the write
     std::string After;  // the text after S/k is written as "v"
 };
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.Why;
+}
 
 class IniTextByteOrderMark : public testing::TestWithParam<MarkCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
@@ -345,6 +347,10 @@ struct LoadCase {
     std::string Control;
     std::string Expected;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.Control << " from " << c.File;
+}
 
 class LoadSettingsCase : public testing::TestWithParam<LoadCase> {};
 
