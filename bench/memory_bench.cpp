@@ -13,14 +13,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -34,11 +36,24 @@ struct TRun {
     double PeakMegabytes = 0;
 };
 
+// The peak resident size of a running process so far, in kilobytes (0 once
+// it has ended). The child's own counter is read: getrusage would also count
+// the benchmark's memory, which the child shares until it starts the program.
+long PeakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return 0;
+}
+
 // Runs tovelka-gen with its standard output thrown away; input, when there
 // is a writer, is made piece by piece straight into its standard input, so
-// the benchmark holds no more than a piece of it either.
+// the benchmark holds no more than a piece of it either. The peak is read
+// every few milliseconds while the program runs; settle gives it time to
+// start before its input comes.
 TRun RunGen(const std::vector<std::string>& arguments,
-            const std::function<bool(const std::function<bool(const std::string&)>&)>& writeInput = {}) {
+            const std::function<bool(const std::function<bool(const std::string&)>&)>& writeInput = {},
+            std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
     std::signal(SIGPIPE, SIG_IGN);
     int toChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) return {};
@@ -56,6 +71,15 @@ TRun RunGen(const std::vector<std::string>& arguments,
     close(toChild[0]);
     TRun run;
     if (spawned == 0) {
+        std::atomic<bool> ended = false;
+        std::atomic<long> peak = 0;
+        std::thread watcher([&] {
+            while (!ended) {
+                peak = std::max(peak.load(), PeakKilobytes(pid));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        std::this_thread::sleep_for(settle);
         if (writeInput)
             writeInput([&](const std::string& piece) {
                 for (std::size_t written = 0; written < piece.size();) {
@@ -67,9 +91,10 @@ TRun RunGen(const std::vector<std::string>& arguments,
             });
         close(toChild[1]);
         int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
-        run.PeakMegabytes = usage.ru_maxrss / 1024.0;  // kilobytes
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+        ended = true;
+        watcher.join();
+        run.PeakMegabytes = peak / 1024.0;
     } else {
         close(toChild[1]);
     }
@@ -86,8 +111,12 @@ std::string CodeText(const formats::TFormat& format, const std::string& name, co
     return text.Text();
 }
 
+// The program at rest: reading one short code from an input that is slow
+// to come.
 double OneCodePeak() {
-    return RunGen({"0,12"}).PeakMegabytes;
+    return RunGen({"--decode", "--from", "-"}, [](const auto& write) { return write("0000 0070 0000 0000\n"); },
+                  std::chrono::milliseconds(200))
+        .PeakMegabytes;
 }
 
 void Report(benchmark::State& state, const TRun& run, int expectedStatus) {
