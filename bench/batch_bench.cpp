@@ -8,6 +8,8 @@
 // Before --batch, 8,192 codes took about 12.5 s as separate processes.
 #include "formats/format_table.h"
 
+#include "spawn_gen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -21,8 +23,6 @@
 #include <csignal>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -62,18 +62,14 @@ TRun RunGen(const std::vector<std::string>& arguments, const std::string& input,
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(TOVELKA_GEN_PATH)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TOVELKA_GEN_PATH, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = tovelka::bench::SpawnGen(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
 
     TRun run;
     int inFd = toChild[1];
-    if (spawned == 0) {
+    if (pid >= 0) {
         fcntl(inFd, F_SETFL, O_NONBLOCK);
         std::size_t written = 0;
         if (input.empty()) {

@@ -6,6 +6,8 @@
 // between its own runs, so a load that comes and goes weighs on both.
 // With a write per byte, -o /dev/null took over a minute against half a
 // second.
+#include "spawn_gen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,8 +21,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,14 +36,10 @@ int RunGen(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(TOVELKA_GEN_PATH)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TOVELKA_GEN_PATH, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = tovelka::bench::SpawnGen(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 

@@ -9,6 +9,8 @@
 #include "formats/format_table.h"
 #include "formats/written_text.h"
 
+#include "spawn_gen.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -24,8 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -62,15 +62,11 @@ TRun RunGen(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(TOVELKA_GEN_PATH)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TOVELKA_GEN_PATH, &actions, nullptr, argv.data(), environ);
+    const pid_t pid = tovelka::bench::SpawnGen(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     TRun run;
-    if (spawned == 0) {
+    if (pid >= 0) {
         std::atomic<bool> ended = false;
         std::atomic<long> peak = 0;
         std::thread watcher([&] {

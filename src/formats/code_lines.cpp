@@ -49,25 +49,13 @@ private:
     bool repeat_;
 };
 
-// Every line is a code of its own; a line that does not read carries its
-// error, and the next line reads all the same.
-class TCodeLineReader : public TCodeReader {
-public:
-    void Line(std::string_view line, std::size_t number, const TReadSink& sink) override {
-        TReadCode code;
-        code.Line = number;
-        code.Where = "line " + std::to_string(number) + ": ";
-        code.PlaceName = "token";
-        try {
-            TDecodedLine decoded = DecodeCodeLine(line);
-            code.SaturatedAs = decoded.Format == cfPronto ? "FFFF" : "FF FF";
-            code.Rows = std::move(decoded.Rows);
-        } catch (const EDecodeError& e) {
-            code.Error = code.Where + e.Message();
-        }
-        sink(std::move(code));
+// Either layout, known by its header.
+struct TDecodeCodeLine {
+    static void Read(std::string_view line, TReadCode& code) {
+        TDecodedLine decoded = DecodeCodeLine(line);
+        code.SaturatedAs = decoded.Format == cfPronto ? "FFFF" : "FF FF";
+        code.Rows = std::move(decoded.Rows);
     }
-    void End(std::size_t, const TReadSink&) override {}
 };
 
 // The first word of a Pronto line is four hexadecimal digits, of an
@@ -83,10 +71,6 @@ bool FirstWordIsHex(std::string_view line, std::size_t digits) {
 template <int Layout>
 std::unique_ptr<TCodeWriter> MakeWriter(const TWriterOptions& options) {
     return std::make_unique<TCodeLineWriter>(Layout, options.Repeat && Layout == cfPronto);
-}
-
-std::unique_ptr<TCodeReader> MakeReader() {
-    return std::make_unique<TCodeLineReader>();
 }
 
 const TFormat NoLayoutFormat{
@@ -114,7 +98,7 @@ const TFormat ProntoFormat{
     .MakeWriter = MakeWriter<cfPronto>,
     .HasShape = [](std::string_view line) { return FirstWordIsHex(line, 4); },
     .CodePerLine = true,
-    .MakeReader = MakeReader,
+    .MakeReader = ReaderOf<TLinePerCodeReader<TDecodeCodeLine>>,
 };
 
 const TFormat InternalFormat{
@@ -128,7 +112,7 @@ const TFormat InternalFormat{
     .MakeWriter = MakeWriter<cfInternal>,
     .HasShape = [](std::string_view line) { return FirstWordIsHex(line, 2); },
     .CodePerLine = true,
-    .MakeReader = MakeReader,
+    .MakeReader = ReaderOf<TLinePerCodeReader<TDecodeCodeLine>>,
 };
 
 const TFormat& CodeLineFormatOfLayout(int layout) {

@@ -306,11 +306,9 @@ const TFormat FlipperIrFormat{
     .Example = "Filetype: IR signals file / ... / protocol: RC5 / ...",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {.Refusal = NameRefusal},
-    .MakeWriter = [](const TWriterOptions&) -> std::unique_ptr<TCodeWriter> {
-        return std::make_unique<TFlipperWriter>();
-    },
+    .MakeWriter = WriterOf<TFlipperWriter>,
     .HasShape = HasShape,
-    .MakeReader = []() -> std::unique_ptr<TCodeReader> { return std::make_unique<TFlipperReader>(); },
+    .MakeReader = ReaderOf<TFlipperReader>,
     .ReadCapped = true,
 };
 

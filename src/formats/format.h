@@ -154,4 +154,35 @@ struct TFormat {
     bool ReadCapped = false;
 };
 
+// A table row's makers for writer and reader classes that need nothing.
+template <class TWriter>
+std::unique_ptr<TCodeWriter> WriterOf(const TWriterOptions&) {
+    return std::make_unique<TWriter>();
+}
+template <class TReader>
+std::unique_ptr<TCodeReader> ReaderOf() {
+    return std::make_unique<TReader>();
+}
+
+// A reader of texts in which every line is a code of its own: a line that
+// does not read carries its error, and the next line reads all the same.
+// Decode reads one line's rows (throws EDecodeError).
+template <class TDecode>
+class TLinePerCodeReader : public TCodeReader {
+public:
+    void Line(std::string_view line, std::size_t number, const TReadSink& sink) override {
+        TReadCode code;
+        code.Line = number;
+        code.Where = "line " + std::to_string(number) + ": ";
+        code.PlaceName = "token";
+        try {
+            TDecode::Read(line, code);
+        } catch (const EDecodeError& e) {
+            code.Error = code.Where + e.Message();
+        }
+        sink(std::move(code));
+    }
+    void End(std::size_t, const TReadSink&) override {}
+};
+
 }  // namespace tovelka::formats

@@ -267,9 +267,9 @@ const TFormat LircdConfFormat{
     .Example = "begin remote / name tovelka / ... / begin raw_codes / ...",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {.Refusal = NameRefusal, .Unique = true},
-    .MakeWriter = [](const TWriterOptions&) -> std::unique_ptr<TCodeWriter> { return std::make_unique<TLircWriter>(); },
+    .MakeWriter = WriterOf<TLircWriter>,
     .HasShape = HasShape,
-    .MakeReader = []() -> std::unique_ptr<TCodeReader> { return std::make_unique<TLircReader>(); },
+    .MakeReader = ReaderOf<TLircReader>,
     .ReadCapped = true,
 };
 

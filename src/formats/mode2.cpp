@@ -96,11 +96,9 @@ const TFormat Mode2Format{
     .Example = "pulse 892 / space 892 / pulse 1783 / ... / space 24993",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {},
-    .MakeWriter = [](const TWriterOptions&) -> std::unique_ptr<TCodeWriter> {
-        return std::make_unique<TMode2Writer>();
-    },
+    .MakeWriter = WriterOf<TMode2Writer>,
     .HasShape = IsDurationLine,
-    .MakeReader = []() -> std::unique_ptr<TCodeReader> { return std::make_unique<TMode2Reader>(); },
+    .MakeReader = ReaderOf<TMode2Reader>,
 };
 
 }  // namespace tovelka::formats

@@ -45,21 +45,8 @@ std::vector<TDecodedRow> DecodeLine(std::string_view line) {
     return decoder.TakeRows();
 }
 
-class TRawReader : public TCodeReader {
-public:
-    void Line(std::string_view line, std::size_t number, const TReadSink& sink) override {
-        TReadCode code;
-        code.Line = number;
-        code.Where = "line " + std::to_string(number) + ": ";
-        code.PlaceName = "token";
-        try {
-            code.Rows = DecodeLine(line);
-        } catch (const EDecodeError& e) {
-            code.Error = code.Where + e.Message();
-        }
-        sink(std::move(code));
-    }
-    void End(std::size_t, const TReadSink&) override {}
+struct TDecodeRawLine {
+    static void Read(std::string_view line, TReadCode& code) { code.Rows = DecodeLine(line); }
 };
 
 // Its first word is a sign and a digit.
@@ -77,10 +64,10 @@ const TFormat RawTimingsFormat{
     .Example = "+892 -892 +1783 -892 ... +892 -24993",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {},
-    .MakeWriter = [](const TWriterOptions&) -> std::unique_ptr<TCodeWriter> { return std::make_unique<TRawWriter>(); },
+    .MakeWriter = WriterOf<TRawWriter>,
     .HasShape = HasShape,
     .CodePerLine = true,
-    .MakeReader = []() -> std::unique_ptr<TCodeReader> { return std::make_unique<TRawReader>(); },
+    .MakeReader = ReaderOf<TLinePerCodeReader<TDecodeRawLine>>,
 };
 
 }  // namespace tovelka::formats
