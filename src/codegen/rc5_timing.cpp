@@ -83,6 +83,11 @@ int HalfBitsOfMicroseconds(double microseconds) {
     return 0;
 }
 
+unsigned LeadOutWordOfMicroseconds(double microseconds) {
+    const double periods = std::round(microseconds / CarrierPeriodMicroseconds);
+    return static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
+}
+
 std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                                          std::string_view endName) {
     TRC5FrameReader frames(placeName);
@@ -96,8 +101,7 @@ std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durati
         } else if (leadOutNext) {
             // The lead-out counts as the Pronto word it amounts to, so that
             // the encoder's rounding is undone exactly.
-            const double periods = std::round(run.Microseconds / CarrierPeriodMicroseconds);
-            const auto word = static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
+            const unsigned word = LeadOutWordOfMicroseconds(run.Microseconds);
             frames.FinishFrame(DelayOfProntoLeadOut(word), word == SaturatedLeadOut);
             leadOutNext = false;
         } else {

@@ -61,6 +61,11 @@ struct TRunRange {
 };
 TRunRange AcceptedMicroseconds(int halfBits);
 
+// The Pronto word (periods of carrier 0070) a lead-out of this many
+// microseconds amounts to, to the nearest period, saturated at FFFF; a
+// delay reads from it through DelayOfProntoLeadOut.
+unsigned LeadOutWordOfMicroseconds(double microseconds);
+
 // Reads durations that begin with a mark back into frames. A space after a
 // frame's last bit is its lead-out; a frame whose last mark ends the
 // durations has no pause after it (delay 0). Lead-outs convert to delays
