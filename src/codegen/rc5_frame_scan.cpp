@@ -4,8 +4,8 @@
 #include "codegen/rc5_frame_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -44,8 +44,52 @@ struct TRun {
     std::size_t Next = 0;
 };
 
-std::string Plural(std::size_t count, const char* noun) {
-    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+// Why an attempt at a frame failed, kept as numbers: only the first failure
+// of a skipped stretch becomes text.
+struct TFailure {
+    enum TKind { Run, TwoHalves, Pause, End, NoPause, PastBitZero };
+    TKind Kind = Run;
+    bool Mark = false;               // the run that failed: a mark or a space
+    std::uint64_t Microseconds = 0;  // ... its length
+    std::size_t Index = 0;           // ... where it begins
+    int Symbols = 0;                 // half-bits of the frame read before it
+
+    TScanReason Reason() const {
+        switch (Kind) {
+            case Run:
+            case TwoHalves: return TScanReason::NotRC5Timing;
+            case Pause: return TScanReason::TooShortForAFrame;
+            case End: return TScanReason::CutOffFrame;
+            case NoPause:
+            case PastBitZero: return TScanReason::LongerThanAFrame;
+        }
+        return TScanReason::NotRC5Timing;
+    }
+};
+
+// A message put together with few allocations: warnings may come by the
+// hundred thousand.
+class TMessage {
+public:
+    TMessage() { text_.reserve(112); }
+    TMessage& operator<<(std::string_view text) {
+        text_ += text;
+        return *this;
+    }
+    TMessage& operator<<(std::uint64_t number) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        text_.append(digits, end);
+        return *this;
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+const char* RunKind(bool mark) {
+    return mark ? "mark" : "space";
 }
 
 // One pass over the durations: runs are built as they come, glitches
@@ -71,6 +115,11 @@ public:
         return TakeResult();
     }
 
+    // Whether a strict reading might take the durations whole though the
+    // scan did not: frames back to back have lead-outs shorter than a
+    // silence, which the scan sees as 14 bits going on or as a glitch.
+    bool MayReadStrictly() const { return mayReadStrictly_; }
+
 private:
     enum class TState { Between, InFrame, LeadOutNext };
 
@@ -87,16 +136,13 @@ private:
 
     void OnMark(const TRun& run) {
         if (state_ == TState::Between) {
-            if (!afterSilence_) {
-                stretchMicroseconds_ += run.Microseconds;
-                return;
-            }
+            if (!afterSilence_) return Skip(run);
             BeginAttempt(run);
         } else {
             attemptMicroseconds_ += run.Microseconds;
         }
         const int halfBits = bounds_.HalfBits(run.Microseconds, count_ == 1);
-        if (halfBits == 0) return Fail(TScanReason::NotRC5Timing, "not RC5 timing (" + RunText("mark", run) + ")");
+        if (halfBits == 0) return Fail(TFailure::Run, true, run);
         for (int i = 0; i < halfBits; ++i)
             if (!Append(true, run)) return;
         // Bit 0 ends with its mark, or its space half begins the lead-out.
@@ -107,26 +153,25 @@ private:
     void OnSpace(const TRun& run) {
         const bool silence = run.Microseconds >= SilenceMicroseconds;
         switch (state_) {
-            case TState::Between: stretchMicroseconds_ += run.Microseconds; break;
+            case TState::Between: Skip(run); break;
             case TState::LeadOutNext:
-                if (silence) {
+                // A last space ends the durations like the end of a capture.
+                if (silence || run.Next == durations_.size()) {
                     FoundFrame(run.Microseconds);
                     break;
                 }
                 attemptMicroseconds_ += run.Microseconds;
-                Fail(TScanReason::LongerThanAFrame,
-                     "longer than a frame (no pause after 14 bits: " + RunText("space", run) + ")");
+                Fail(TFailure::NoPause, false, run);
                 break;
             case TState::InFrame: {
                 attemptMicroseconds_ += run.Microseconds;
                 if (silence) {
-                    Fail(TScanReason::TooShortForAFrame,
-                         "too short for a frame (" + BitsText() + " before a pause, " + RunText("space", run) + ")");
+                    Fail(TFailure::Pause, false, run);
                     break;
                 }
                 const int halfBits = bounds_.HalfBits(run.Microseconds, false);
                 if (halfBits == 0) {
-                    Fail(TScanReason::NotRC5Timing, "not RC5 timing (" + RunText("space", run) + ")");
+                    Fail(TFailure::Run, false, run);
                     break;
                 }
                 for (int i = 0; i < halfBits; ++i)
@@ -139,8 +184,8 @@ private:
 
     void OnEnd() {
         if (state_ == TState::LeadOutNext) FoundFrame(std::nullopt);
-        if (state_ == TState::InFrame)
-            Fail(TScanReason::CutOffFrame, "a cut-off frame (" + BitsText() + " before " + std::string(endName_) + ")");
+        if (state_ == TState::InFrame) Fail(TFailure::End, false, TRun{0, durations_.size(), durations_.size()});
+        MovePendingGlitches();
         FlushStretch(durations_.size());
     }
 
@@ -156,38 +201,48 @@ private:
     // fails.
     bool Append(bool mark, const TRun& run) {
         if (count_ == FrameSymbols) {
-            Fail(TScanReason::LongerThanAFrame,
-                 "longer than a frame (a mark that goes on past bit 0 at " + PlaceText(run.First) + ")");
+            Fail(TFailure::PastBitZero, mark, run);
             return false;
         }
         const int index = count_++;
         if (mark) symbols_ |= 1u << index;
         if (index % 2 == 1 && (((symbols_ >> (index - 1)) & 1u) != 0) == mark) {
-            Fail(TScanReason::NotRC5Timing, "not RC5 timing (two " + std::string(mark ? "marks" : "spaces") +
-                                                " in frame bit " + std::to_string(FrameBits - 1 - index / 2) + " at " +
-                                                PlaceText(run.First) + ")");
+            Fail(TFailure::TwoHalves, mark, run);
             return false;
         }
         return true;
     }
 
+    // A run between frames: the stretch it belongs to is open, as only a
+    // failed attempt leaves the scan between frames without a silence.
+    void Skip(const TRun& run) {
+        stretchMicroseconds_ += run.Microseconds;
+        MovePendingGlitches();
+    }
+
     // The attempt and what it took go to the stretch being skipped; the
     // first failure of a stretch says why it is skipped.
-    void Fail(TScanReason reason, std::string why) {
+    void Fail(TFailure::TKind kind, bool mark, const TRun& run) {
+        if (kind == TFailure::NoPause || kind == TFailure::PastBitZero) mayReadStrictly_ = true;
         if (!stretchOpen_) {
             stretchOpen_ = true;
             stretchStart_ = attemptStart_;
             stretchMicroseconds_ = 0;
-            stretchReason_ = reason;
-            stretchWhy_ = std::move(why);
+            why_ = TFailure{kind, mark, run.Microseconds, run.First, count_};
+            // Its warning takes its place now, before the glitches in it;
+            // FlushStretch fills it in.
+            stretchWarning_ = warnings_.size();
+            warnings_.emplace_back();
         }
         stretchMicroseconds_ += attemptMicroseconds_;
+        MovePendingGlitches();
         state_ = TState::Between;
     }
 
     // leadOut: the space after the frame in microseconds; none at the end.
     void FoundFrame(std::optional<std::uint64_t> leadOut) {
         FlushStretch(attemptStart_);
+        MovePendingGlitches();
         TDecodedRow row = RowOfRC5Symbols(symbols_);
         if (leadOut) {
             const unsigned word = LeadOutWordOfMicroseconds(static_cast<double>(*leadOut));
@@ -202,54 +257,64 @@ private:
     void FlushStretch(std::size_t end) {
         if (!stretchOpen_) return;
         stretchOpen_ = false;
-        TScanWarning warning;
-        warning.Reason = stretchReason_;
-        warning.Place = durations_[stretchStart_].Place;
-        warning.Microseconds = stretchMicroseconds_;
-        warning.Message = PlaceText(stretchStart_) + ": skipped " + Plural(end - stretchStart_, "duration") + " (" +
-                          std::to_string(stretchMicroseconds_) + " us): " + stretchWhy_;
-        skips_.emplace_back(stretchStart_, std::move(warning));
-    }
-
-    void NoteGlitch(std::size_t index) {
-        const bool mark = index % 2 == 0;
-        TScanWarning warning;
-        warning.Reason = TScanReason::GlitchMerged;
-        warning.Place = durations_[index].Place;
-        warning.Microseconds = durations_[index].Microseconds;
-        warning.Message = PlaceText(index) + ": merged a glitch, a " + RunKind(mark) + " of " +
-                          std::to_string(warning.Microseconds) + " us, with the " + RunKind(!mark) + "s on either side";
-        glitches_.emplace_back(index, std::move(warning));
-    }
-
-    TScanResult TakeResult() {
-        TScanResult result;
-        result.Rows = std::move(rows_);
-        // A stretch begins at a run, a glitch never does: no two share an index.
-        std::vector<std::pair<std::size_t, TScanWarning>> warnings;
-        warnings.reserve(skips_.size() + glitches_.size());
-        std::merge(std::make_move_iterator(skips_.begin()), std::make_move_iterator(skips_.end()),
-                   std::make_move_iterator(glitches_.begin()), std::make_move_iterator(glitches_.end()),
-                   std::back_inserter(warnings), [](const auto& a, const auto& b) { return a.first < b.first; });
-        result.Warnings.reserve(warnings.size());
-        for (auto& [index, warning] : warnings) result.Warnings.push_back(std::move(warning));
-        return result;
-    }
-
-    static const char* RunKind(bool mark) { return mark ? "mark" : "space"; }
-
-    // "value 5": the place of durations_[index].
-    std::string PlaceText(std::size_t index) const {
-        return std::string(placeName_) + ' ' + std::to_string(durations_[index].Place);
+        const std::size_t count = end - stretchStart_;
+        TMessage message;
+        message << placeName_ << " " << durations_[stretchStart_].Place << ": skipped " << count
+                << (count == 1 ? " duration (" : " durations (") << stretchMicroseconds_ << " us): ";
+        const std::uint64_t bits = static_cast<std::uint64_t>(why_.Symbols / 2);
+        switch (why_.Kind) {
+            case TFailure::Run:
+                message << "not RC5 timing (";
+                AddRunText(message, why_);
+                break;
+            case TFailure::TwoHalves:
+                message << "not RC5 timing (two " << RunKind(why_.Mark) << "s in frame bit "
+                        << static_cast<std::uint64_t>(FrameBits - 1 - (why_.Symbols - 1) / 2) << " at " << placeName_
+                        << " " << durations_[why_.Index].Place;
+                break;
+            case TFailure::Pause:
+                message << "too short for a frame (" << bits << " of 14 bits before a pause, ";
+                AddRunText(message, why_);
+                break;
+            case TFailure::End: message << "a cut-off frame (" << bits << " of 14 bits before " << endName_; break;
+            case TFailure::NoPause:
+                message << "longer than a frame (no pause after 14 bits: ";
+                AddRunText(message, why_);
+                break;
+            case TFailure::PastBitZero:
+                message << "longer than a frame (a mark that goes on past bit 0 at " << placeName_ << " "
+                        << durations_[why_.Index].Place;
+                break;
+        }
+        message << ")";
+        warnings_[stretchWarning_] =
+            TScanWarning{why_.Reason(), durations_[stretchStart_].Place, stretchMicroseconds_, message.Take()};
     }
 
     // "a space of 4445 us at value 17"
-    std::string RunText(const char* kind, const TRun& run) const {
-        return std::string("a ") + kind + " of " + std::to_string(run.Microseconds) + " us at " + PlaceText(run.First);
+    void AddRunText(TMessage& message, const TFailure& failure) const {
+        message << "a " << RunKind(failure.Mark) << " of " << failure.Microseconds << " us at " << placeName_ << " "
+                << durations_[failure.Index].Place;
     }
 
-    // "8 of 14 bits": the whole bits of the attempt so far.
-    std::string BitsText() const { return std::to_string(count_ / 2) + " of 14 bits"; }
+    void NoteGlitch(std::size_t index) {
+        mayReadStrictly_ = true;
+        const bool mark = index % 2 == 0;
+        const TPlacedDuration& glitch = durations_[index];
+        TMessage message;
+        message << placeName_ << " " << glitch.Place << ": merged a glitch, a " << RunKind(mark) << " of "
+                << glitch.Microseconds << " us, with the " << RunKind(!mark) << "s on either side";
+        pendingGlitches_.push_back({TScanReason::GlitchMerged, glitch.Place, glitch.Microseconds, message.Take()});
+    }
+
+    // Glitches merged into the runs of an attempt wait until it is known
+    // whether a frame or a skipped stretch comes first.
+    void MovePendingGlitches() {
+        for (TScanWarning& glitch : pendingGlitches_) warnings_.push_back(std::move(glitch));
+        pendingGlitches_.clear();
+    }
+
+    TScanResult TakeResult() { return {std::move(rows_), std::move(warnings_)}; }
 
     std::span<const TPlacedDuration> durations_;
     std::string_view placeName_;
@@ -258,6 +323,7 @@ private:
 
     TState state_ = TState::Between;
     bool afterSilence_ = true;  // the start of the durations is a silence
+    bool mayReadStrictly_ = false;
 
     // The frame being tried: half-bit symbols as TRC5FrameReader keeps them.
     std::size_t attemptStart_ = 0;
@@ -269,12 +335,12 @@ private:
     bool stretchOpen_ = false;
     std::size_t stretchStart_ = 0;
     std::uint64_t stretchMicroseconds_ = 0;
-    TScanReason stretchReason_ = TScanReason::NotRC5Timing;
-    std::string stretchWhy_;
+    TFailure why_;
+    std::size_t stretchWarning_ = 0;  // its place in warnings_
 
     std::vector<TDecodedRow> rows_;
-    std::vector<std::pair<std::size_t, TScanWarning>> skips_;
-    std::vector<std::pair<std::size_t, TScanWarning>> glitches_;
+    std::vector<TScanWarning> warnings_;  // in the order of their places
+    std::vector<TScanWarning> pendingGlitches_;
 };
 
 }  // namespace
@@ -282,13 +348,16 @@ private:
 TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                           std::string_view endName) {
     if (durations.empty()) throw EDecodeError(placeName, 1, "expected a mark, found " + std::string(endName));
+    TScanner scanner(durations, placeName, endName);
+    TScanResult found = scanner.Scan();
+    // Where the scan found every frame a strict reading would, it found the
+    // same rows; only where it may have missed some is the strict reading
+    // asked, and it wins when it takes the durations whole.
+    if (!found.Rows.empty() && !scanner.MayReadStrictly()) return found;
     try {
-        // Frames back to back, as our own codes hold them, read strictly:
-        // a lead-out shorter than a silence is still a lead-out there.
         return {DecodeDurations(durations, placeName, endName), {}};
     } catch (const EDecodeError&) {
-        TScanResult found = TScanner(durations, placeName, endName).Scan();
-        if (found.Rows.empty()) throw;
+        if (found.Rows.empty()) throw;  // names the first place that failed
         return found;
     }
 }

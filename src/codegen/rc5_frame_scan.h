@@ -63,15 +63,17 @@ struct TScanResult {
 // start of the durations or a space of at least SilenceMicroseconds, 14
 // bits within the tolerance of HalfBitsOfMicroseconds (the first mark, one
 // half-bit, down to ShortestFirstMarkMicroseconds), then a space of at least
-// SilenceMicroseconds (its lead-out, read as DecodeDurations reads one) or
-// the end of the durations (delay 0). A glitch (a mark or space shorter
-// than GlitchLimitMicroseconds between two others) is first merged with the
-// runs on either side. Every stretch between, before or after frames is
-// skipped with one warning, and every merge gives one.
+// SilenceMicroseconds or the last space of the durations (its lead-out,
+// read as DecodeDurations reads one), or the end of the durations (delay
+// 0). A glitch (a mark or space shorter than GlitchLimitMicroseconds between
+// two others) is first merged with the runs on either side. Every stretch
+// between, before or after frames is skipped with one warning, and every
+// merge gives one.
 //
 // Places are named "<placeName> N" and the end of the durations endName.
 // Throws EDecodeError when no frame is found: the error of DecodeDurations,
-// which names the first place that failed.
+// which names the first place that failed ("<placeName> 1: expected a mark,
+// found <endName>" for no durations at all).
 TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                           std::string_view endName = "the end of the durations");
 
