@@ -128,7 +128,9 @@ private:
         TRun run{durations_[index].Microseconds, index, index + 1};
         while (run.Next + 1 < durations_.size() && durations_[run.Next].Microseconds < GlitchLimitMicroseconds) {
             NoteGlitch(run.Next);
-            run.Microseconds += durations_[run.Next].Microseconds + durations_[run.Next + 1].Microseconds;
+            // Each added on its own: two durations may overflow 32 bits.
+            run.Microseconds += durations_[run.Next].Microseconds;
+            run.Microseconds += durations_[run.Next + 1].Microseconds;
             run.Next += 2;
         }
         return run;

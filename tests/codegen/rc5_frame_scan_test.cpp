@@ -183,6 +183,22 @@ const TScanCase ScanCases[] = {
      {At(1, test::Frame(0, 12, 90))},
      {Glitch(25, 150, true)},
      ""},
+    // A glitch in a stretch that is skipped comes after the stretch's own
+    // warning; the sums of runs go past 32 bits.
+    {"GlitchInASkippedStretch",
+     Join({Frame, {892, 892, 1783, 100, 892, 5000}, Frame}),
+     {At(1, Frame0_12), At(31, Frame0_12)},
+     {Warning(TScanReason::NotRC5Timing, 25, 9559,
+              "value 25: skipped 6 durations (9559 us): not RC5 timing (a mark of 2775 us at value 27)"),
+      Glitch(28, 100, false)},
+     ""},
+    {"GlitchBeforeTheLongestSpace",
+     Join({{5537, 658, 54, 4294967295}, Frame}),
+     {At(5, Frame0_12)},
+     {Warning(TScanReason::NotRC5Timing, 1, 4294973544,
+              "value 1: skipped 4 durations (4294973544 us): not RC5 timing (a mark of 5537 us at value 1)"),
+      Glitch(3, 54, true)},
+     ""},
 
     {"LeadingNoise",
      Join({{5537, 10000}, Frame}),
