@@ -134,12 +134,12 @@ std::uint32_t Between(std::mt19937& random, std::uint32_t low, std::uint32_t hig
     return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
 }
 
-// Another receiver's repeat, cut off by the end of the capture: the first 1
-// to 26 durations of the last frame once more.
+// The last frame once more, cut off by the end of the capture: its first
+// durations, at least one, at most all but its last mark and lead-out.
 TDurations CutOffRepeat(const TOwnCode& code, std::mt19937& random) {
     TDurations durations = code.Durations;
     const std::size_t last = code.FrameStarts.back();
-    const std::size_t count = Between(random, 1, static_cast<std::uint32_t>(code.Durations.size() - last - 1));
+    const std::size_t count = Between(random, 1, static_cast<std::uint32_t>(code.Durations.size() - last - 2));
     durations.insert(durations.end(), code.Durations.begin() + static_cast<std::ptrdiff_t>(last),
                      code.Durations.begin() + static_cast<std::ptrdiff_t>(last + count));
     return durations;
