@@ -117,7 +117,8 @@ public:
 
     // Whether a strict reading might take the durations whole though the
     // scan did not: frames back to back have lead-outs shorter than a
-    // silence, which the scan sees as 14 bits going on or as a glitch.
+    // silence, which the scan sees as 14 bits going on or as a glitch of a
+    // space.
     bool MayReadStrictly() const { return mayReadStrictly_; }
 
 private:
@@ -300,8 +301,10 @@ private:
     }
 
     void NoteGlitch(std::size_t index) {
-        mayReadStrictly_ = true;
         const bool mark = index % 2 == 0;
+        // The strict reading takes a space this short as a lead-out, but
+        // never a mark this short.
+        if (!mark) mayReadStrictly_ = true;
         const TPlacedDuration& glitch = durations_[index];
         TMessage message;
         message << placeName_ << " " << glitch.Place << ": merged a glitch, a " << RunKind(mark) << " of "

@@ -183,6 +183,18 @@ const TScanCase ScanCases[] = {
      {At(1, test::Frame(0, 12, 90))},
      {Glitch(25, 150, true)},
      ""},
+    // Durations that read wholly as frames read strictly, a lead-out short
+    // as a glitch or a silence included.
+    {"FramesJoinedByAGlitch",
+     Join({FrameWithLeadOut(150), Frame}),
+     {At(1, test::Frame(0, 12, 0)), At(25, Frame0_12)},
+     {},
+     ""},
+    {"FramesJoinedByAHalfBit",
+     Join({FrameWithLeadOut(892), Frame}),
+     {At(1, test::Frame(0, 12, 0)), At(25, Frame0_12)},
+     {},
+     ""},
     // A glitch in a stretch that is skipped comes after the stretch's own
     // warning; the sums of runs go past 32 bits.
     {"GlitchInASkippedStretch",
