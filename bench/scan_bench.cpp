@@ -7,6 +7,8 @@
 //     reading is not needed, the scan does it all, and a warning for each
 //     stretch of junk, its text included, is a good part of the work.
 //   JunkAtTheEnd: noise after the last frame only.
+//   BackToBack: our own frames without delay; the scan, then the strict
+//     reading.
 //
 // BM_Recover_* report how many of our own codes the scan gets back whole
 // after damaging them one way, as the counters "recovered" of "codes".
@@ -102,6 +104,24 @@ void BM_Scan_JunkAtTheEnd(benchmark::State& state) {
     ScanAgainstStrict(state, capture);
 }
 BENCHMARK(BM_Scan_JunkAtTheEnd)->Unit(benchmark::kMillisecond);
+
+// Frames back to back without delay, as in our own codes: the scan takes
+// them for a longer stream, and the strict reading, asked after it, reads
+// them whole.
+void BM_Scan_BackToBack(benchmark::State& state) {
+    static const std::vector<TPlacedDuration> capture = [] {
+        TDurations durations;
+        durations.reserve(CaptureSize + 64);
+        for (std::size_t i = 0; durations.size() < CaptureSize; ++i) {
+            TCodeRow row = RowNumber(i);
+            row.Delay = 0;
+            AppendRC5Durations(durations, row);
+        }
+        return Placed(durations);
+    }();
+    ScanAgainstStrict(state, capture);
+}
+BENCHMARK(BM_Scan_BackToBack)->Unit(benchmark::kMillisecond);
 
 // ---- What the scan gets back of damaged codes
 
