@@ -51,16 +51,21 @@ std::string TRC5FrameReader::PlaceText(std::size_t place) const {
     return std::string(placeName_) + ' ' + std::to_string(place);
 }
 
-void TRC5FrameReader::FinishFrame(std::uint32_t delay, bool saturated) {
+TDecodedRow RowOfRC5Symbols(std::uint32_t symbols) {
     // A bit's value is its second half: space-mark is 1, mark-space is 0.
     unsigned word = 0;
-    for (int index = 1; index < FrameSymbols; index += 2) word = (word << 1) | (SymbolAt(symbols_, index) ? 1u : 0u);
+    for (int index = 1; index < FrameSymbols; index += 2) word = (word << 1) | (SymbolAt(symbols, index) ? 1u : 0u);
 
     TDecodedRow row;
     row.Toggle = (word >> 11) & 1u;
     row.System = static_cast<std::uint16_t>((word >> 6) & 0x1Fu);
     const unsigned fieldBit = (word >> 12) & 1u;  // set for commands 0 to 63
     row.Command = static_cast<std::uint16_t>((fieldBit ? 0u : 0x40u) | (word & 0x3Fu));
+    return row;
+}
+
+void TRC5FrameReader::FinishFrame(std::uint32_t delay, bool saturated) {
+    TDecodedRow row = RowOfRC5Symbols(symbols_);
     row.Delay = delay;
     row.Saturated = saturated;
     row.Token = frameStart_;

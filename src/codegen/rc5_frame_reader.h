@@ -11,6 +11,11 @@
 
 namespace tovelka {
 
+// The row a whole frame carries, from its 28 half-bit symbols: bit i of
+// symbols is symbol i (1 = mark), symbol 0 the space that opens the start
+// bit. Its delay and place are left to the caller.
+TDecodedRow RowOfRC5Symbols(std::uint32_t symbols);
+
 // Puts the runs of a code line's body back together into 14-bit RC5 frames,
 // whatever the layout: the layout readers measure each run in half-bits and
 // hand them over in line order. Throws EDecodeError for a Manchester

@@ -78,6 +78,11 @@ std::string AcceptedRunText(double unitsPerHalfBit, int offset) {
     return text;
 }
 
+unsigned LeadOutWordOfMicroseconds(double microseconds) {
+    const double periods = std::round(microseconds / CarrierPeriodMicroseconds);
+    return static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
+}
+
 TDurationDecoder::TDurationDecoder(std::string_view placeName) : placeName_(placeName), frames_(placeName) {}
 
 void TDurationDecoder::Add(const TPlacedDuration& run) {
@@ -89,8 +94,7 @@ void TDurationDecoder::Add(const TPlacedDuration& run) {
     } else if (leadOutNext_) {
         // The lead-out counts as the Pronto word it amounts to, so that
         // the encoder's rounding is undone exactly.
-        const double periods = std::round(run.Microseconds / CarrierPeriodMicroseconds);
-        const auto word = static_cast<unsigned>(std::min<double>(periods, SaturatedLeadOut));
+        const unsigned word = LeadOutWordOfMicroseconds(run.Microseconds);
         frames_.FinishFrame(DelayOfProntoLeadOut(word), word == SaturatedLeadOut);
         leadOutNext_ = false;
     } else {

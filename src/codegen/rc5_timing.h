@@ -102,6 +102,11 @@ private:
     bool leadOutNext_ = false;
 };
 
+// The Pronto word (periods of carrier 0070) a lead-out of this many
+// microseconds amounts to, to the nearest period, saturated at FFFF; a
+// delay reads from it through DelayOfProntoLeadOut.
+unsigned LeadOutWordOfMicroseconds(double microseconds);
+
 // All durations at once; the end is one place past the last duration.
 std::vector<TDecodedRow> DecodeDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                                          std::string_view endName = "the end of the durations");
