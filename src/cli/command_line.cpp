@@ -13,7 +13,7 @@ constexpr const char* UsageHead =
   tovelka-gen [--format FORMAT] [--repeat] [-o FILE] --batch FILE
   tovelka-gen [--format pronto|internal] --from FILE (--binary FILE | --ascii FILE)
   tovelka-gen --settings FILE [--format FORMAT] [-o FILE] [--binary FILE] [--ascii FILE]
-  tovelka-gen --decode [--from FILE | CODE ...]
+  tovelka-gen --decode [--strict] [--from FILE | CODE ...]
 
 Builds the learned code of a sequence of Philips RC5 frames, exactly as the
 tovelka window does, and prints it (the code line followed by a newline).
@@ -71,9 +71,17 @@ Options:
                             (these print "NAME: ROW ..." per code, as
                             --batch reads it back). A mark or
                             space is one half-bit within 30% of 889 us, two
-                            within 30% of 1,778 us. A line or code that is
-                            not valid prints nothing but an error naming the
-                            place; the others still print (exit status 3)
+                            within 30% of 1,778 us. In a capture (raw, mode2,
+                            the raw codes of a lircd.conf or a Flipper file)
+                            the frames are found among what else it holds,
+                            as a receiver finds them: glitches under 200 us
+                            are merged, a first mark may be as short as
+                            445 us, and each stretch skipped gives a warning
+                            (exit status 4). A line or code with no frame
+                            prints nothing but an error naming the place;
+                            the others still print (exit status 3)
+  --strict                  with --decode: a capture must be frames from
+                            end to end, as a code line of ours is
   -h, --help                show this text
   --version                 show the name and version
 
@@ -137,6 +145,7 @@ bool IsOption(const std::string& arg) {
 void CheckCombinations(const GenOptions& options) {
     const bool writes = options.BinaryPath || options.AsciiPath;
     const bool layout = options.Format->CodeLine;
+    if (options.Strict && !options.Decode) throw UsageError{"--strict is an option of --decode"};
     if (options.Decode) {
         if (options.SettingsPath || writes || options.FormatGiven || options.Repeat || options.OutputPath ||
             options.BatchPath)
@@ -212,6 +221,8 @@ GenOptions ParseCommandLine(const std::vector<std::string>& args) {
             setFlag(options.Version);
         } else if (name == "--decode") {
             setFlag(options.Decode);
+        } else if (name == "--strict") {
+            setFlag(options.Strict);
         } else if (name == "--repeat") {
             setFlag(options.Repeat);
         } else if (name == "--format") {

@@ -13,6 +13,7 @@ struct GenOptions {
     bool Help = false;
     bool Version = false;
     bool Decode = false;
+    bool Strict = false;  // --decode reads captures as frames from end to end
     const formats::TFormat* Format = &formats::DefaultFormat();
     bool FormatGiven = false;
     bool Repeat = false;                  // Pronto frames in the repeat sequence

@@ -35,6 +35,10 @@ public:
             Worsen(ExitInvalidCode);
             return;
         }
+        for (const std::string& warning : code.Warnings) {
+            messages_.Print(code.Where + "warning: " + warning);
+            Worsen(ExitWithWarnings);
+        }
         if (code.Name) out_ << BatchNameText(*code.Name) << ':';
         for (std::size_t r = 0; r < code.Rows.size(); ++r) {
             const TDecodedRow& row = code.Rows[r];
@@ -87,18 +91,19 @@ const formats::TFormat* ShapeOf(std::string_view line) {
 // default format, which says what it expected.
 class TCodeLines {
 public:
-    explicit TCodeLines(TCodePrinter& printer) : printer_(printer) {}
+    TCodeLines(TCodePrinter& printer, const formats::TReaderOptions& options) : printer_(printer), options_(options) {}
 
     void Read(std::string_view line, std::size_t number) {
         const formats::TFormat* format = ShapeOf(line);
         if (!format || !format->CodePerLine) format = &formats::DefaultFormat();
         std::unique_ptr<formats::TCodeReader>& reader = readers_[format];
-        if (!reader) reader = format->MakeReader();
+        if (!reader) reader = format->MakeReader(options_);
         reader->Line(line, number, [&](formats::TReadCode&& code) { printer_.Print(code); });
     }
 
 private:
     TCodePrinter& printer_;
+    formats::TReaderOptions options_;
     std::map<const formats::TFormat*, std::unique_ptr<formats::TCodeReader>> readers_;
 };
 
@@ -114,9 +119,9 @@ struct THeldLine {
 
 // A file of codes, read a line at a time. Where a code may be as long as
 // the text, the text may be at most maxBytes long.
-int ReadFile(const formats::TFormat& format, std::vector<THeldLine>& held, std::string& line, TLineReader& lines,
-             std::size_t maxBytes, TCodePrinter& printer) {
-    const std::unique_ptr<formats::TCodeReader> reader = format.MakeReader();
+int ReadFile(const formats::TFormat& format, const formats::TReaderOptions& options, std::vector<THeldLine>& held,
+             std::string& line, TLineReader& lines, std::size_t maxBytes, TCodePrinter& printer) {
+    const std::unique_ptr<formats::TCodeReader> reader = format.MakeReader(options);
     const auto sink = [&](formats::TReadCode&& code) { printer.Print(code); };
     std::size_t bytes = 0;
     const auto feed = [&](std::string_view text, std::size_t number) {
@@ -135,9 +140,10 @@ int ReadFile(const formats::TFormat& format, std::vector<THeldLine>& held, std::
 
 }  // namespace
 
-int RunDecode(TLineReader& lines, std::size_t maxTextBytes, std::ostream& out, TMessages& messages) {
+int RunDecode(TLineReader& lines, const TDecodeOptions& options, std::ostream& out, TMessages& messages) {
     TCodePrinter printer(out, messages);
-    TCodeLines codeLines(printer);
+    const formats::TReaderOptions readerOptions{.Strict = options.Strict};
+    TCodeLines codeLines(printer, readerOptions);
     std::vector<THeldLine> held;
     const auto decodeHeld = [&] {
         for (const THeldLine& h : held) codeLines.Read(h.Text, h.Number);
@@ -166,7 +172,7 @@ int RunDecode(TLineReader& lines, std::size_t maxTextBytes, std::ostream& out, T
                     continue;
                 }
                 if (format && !format->CodePerLine)
-                    return ReadFile(*format, held, line, lines, maxTextBytes, printer);
+                    return ReadFile(*format, readerOptions, held, line, lines, options.MaxTextBytes, printer);
                 decodeHeld();
                 codeLinesBegan = true;
             }
@@ -180,9 +186,9 @@ int RunDecode(TLineReader& lines, std::size_t maxTextBytes, std::ostream& out, T
     return printer.Status();
 }
 
-int RunDecode(std::string_view line, std::ostream& out, TMessages& messages) {
+int RunDecode(std::string_view line, const TDecodeOptions& options, std::ostream& out, TMessages& messages) {
     TCodePrinter printer(out, messages);
-    TCodeLines(printer).Read(line, 1);
+    TCodeLines(printer, {.Strict = options.Strict}).Read(line, 1);
     return printer.Status();
 }
 

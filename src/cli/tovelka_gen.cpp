@@ -26,14 +26,14 @@ int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& 
     if (options.FromPath) {
         const std::unique_ptr<TTextSource> source = OpenTextSource(*options.FromPath, in);
         TLineReader lines(*source, limits.MaxLineBytes);
-        return RunDecode(lines, limits.MaxLineBytes, out, messages);
+        return RunDecode(lines, {limits.MaxLineBytes, options.Strict}, out, messages);
     }
     std::string joined;
     for (const std::string& token : options.Positional) {
         if (!joined.empty()) joined += ' ';
         joined += token;
     }
-    return RunDecode(joined, out, messages);
+    return RunDecode(joined, {limits.MaxLineBytes, options.Strict}, out, messages);
 }
 
 int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in, std::ostream& out,

@@ -348,11 +348,10 @@ private:
     std::vector<TScanWarning> pendingGlitches_;
 };
 
-}  // namespace
-
-TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
-                          std::string_view endName) {
-    if (durations.empty()) throw EDecodeError(placeName, 1, "expected a mark, found " + std::string(endName));
+// ScanDurations without the throw: where no frame is found, the strict
+// reading's error is left in noFrame.
+TScanResult ScanPart(std::span<const TPlacedDuration> durations, std::string_view placeName,
+                     std::string_view endName, std::optional<EDecodeError>& noFrame) {
     TScanner scanner(durations, placeName, endName);
     TScanResult found = scanner.Scan();
     // Where the scan found every frame a strict reading would, it found the
@@ -361,10 +360,64 @@ TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::strin
     if (!found.Rows.empty() && !scanner.MayReadStrictly()) return found;
     try {
         return {DecodeDurations(durations, placeName, endName), {}};
-    } catch (const EDecodeError&) {
-        if (found.Rows.empty()) throw;  // names the first place that failed
+    } catch (const EDecodeError& error) {
+        if (found.Rows.empty()) noFrame = error;  // names the first place that failed
         return found;
     }
+}
+
+}  // namespace
+
+TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
+                          std::string_view endName) {
+    if (durations.empty()) throw EDecodeError(placeName, 1, "expected a mark, found " + std::string(endName));
+    std::optional<EDecodeError> noFrame;
+    TScanResult found = ScanPart(durations, placeName, endName, noFrame);
+    if (noFrame) throw *noFrame;
+    return found;
+}
+
+TCaptureScanner::TCaptureScanner(std::string_view placeName, bool strict)
+    : placeName_(placeName), strict_(strict), strictDecoder_(placeName) {}
+
+void TCaptureScanner::Add(const TPlacedDuration& duration) {
+    const bool space = count_++ % 2 == 1;
+    if (strict_) {
+        strictDecoder_.Add(duration);
+        return;
+    }
+    piece_.push_back(duration);
+    // A piece ends after a silence, or, without one, at its longest; the
+    // next piece begins with a mark.
+    if (space && (duration.Microseconds >= SilenceMicroseconds || piece_.size() >= MaxPieceDurations))
+        ScanPiece("the end of the durations");
+}
+
+void TCaptureScanner::Finish(std::size_t end, std::string_view endName) {
+    if (strict_) {
+        strictDecoder_.Finish(end, endName);
+        return;
+    }
+    // No durations at all are no frames, and no error, as DecodeDurations
+    // reads them.
+    (void)end;
+    if (!piece_.empty()) ScanPiece(endName);
+    if (!foundAny_ && firstError_) throw *firstError_;
+}
+
+void TCaptureScanner::ScanPiece(std::string_view endName) {
+    std::optional<EDecodeError> noFrame;
+    TScanResult part = ScanPart(piece_, placeName_, endName, noFrame);
+    piece_.clear();
+    if (noFrame && !firstError_) firstError_ = noFrame;
+    foundAny_ = foundAny_ || !part.Rows.empty();
+    found_.Rows.insert(found_.Rows.end(), part.Rows.begin(), part.Rows.end());
+    found_.Warnings.insert(found_.Warnings.end(), part.Warnings.begin(), part.Warnings.end());
+}
+
+TScanResult TCaptureScanner::Take() {
+    if (strict_) return {strictDecoder_.TakeRows(), {}};
+    return std::exchange(found_, {});
 }
 
 }  // namespace tovelka

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,5 +77,40 @@ struct TScanResult {
 // found <endName>" for no durations at all).
 TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::string_view placeName,
                           std::string_view endName = "the end of the durations");
+
+// ScanDurations for a capture that comes a duration at a time: it is cut
+// after every silence (a space of at least SilenceMicroseconds, which ends
+// any frame), and each piece is scanned once it is complete, so a capture
+// of any length is read in the memory of a piece. A piece of more than
+// MaxPieceDurations durations without a silence is scanned as it stands.
+// Strict reads as DecodeDurations does instead (TDurationDecoder).
+class TCaptureScanner {
+public:
+    static constexpr std::size_t MaxPieceDurations = 1 << 18;
+
+    TCaptureScanner(std::string_view placeName, bool strict);
+
+    // Throws EDecodeError only when strict.
+    void Add(const TPlacedDuration& duration);
+    // The durations have ended at place end, which messages call endName.
+    // Throws EDecodeError when the capture held durations but no frame: the
+    // error of the first piece that failed. No durations are no frames.
+    void Finish(std::size_t end, std::string_view endName);
+
+    // The rows and warnings found so far, taken out.
+    TScanResult Take();
+
+private:
+    void ScanPiece(std::string_view endName);
+
+    std::string_view placeName_;
+    bool strict_;
+    TDurationDecoder strictDecoder_;
+    std::vector<TPlacedDuration> piece_;
+    std::size_t count_ = 0;  // durations added, for telling marks from spaces
+    TScanResult found_;
+    bool foundAny_ = false;
+    std::optional<EDecodeError> firstError_;
+};
 
 }  // namespace tovelka

@@ -51,7 +51,7 @@ private:
 
 // Either layout, known by its header.
 struct TDecodeCodeLine {
-    static void Read(std::string_view line, TReadCode& code) {
+    static void Read(std::string_view line, const TReaderOptions&, TReadCode& code) {
         TDecodedLine decoded = DecodeCodeLine(line);
         code.SaturatedAs = decoded.Format == cfPronto ? "FFFF" : "FF FF";
         code.Rows = std::move(decoded.Rows);

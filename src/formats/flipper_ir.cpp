@@ -2,6 +2,7 @@
 
 #include "codegen/hex.h"
 #include "codegen/rc5_encoder.h"
+#include "formats/capture_reading.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
 #include "text/printable_text.h"
@@ -196,7 +197,7 @@ std::vector<TDecodedRow> ReadParsed(const TSignal& signal) {
     return {row};
 }
 
-std::vector<TDecodedRow> ReadRaw(const TSignal& signal) {
+void ReadRaw(const TSignal& signal, const TReaderOptions& options, TReadCode& code) {
     const std::string frequency = Required(signal, "frequency");
     const std::optional<std::uint32_t> hertz = Whole<std::uint32_t>(frequency);
     if (!hertz || *hertz < FlipperMinFrequency || *hertz > FlipperMaxFrequency)
@@ -209,7 +210,7 @@ std::vector<TDecodedRow> ReadRaw(const TSignal& signal) {
         throw ESignalError("expected a duty cycle above 0 and at most 1, found " + Quoted(dutyCycle));
 
     const std::string data = Required(signal, "data");
-    TDurationDecoder decoder("value");
+    TCaptureReading reading("value", options);
     std::size_t place = 0;
     std::string_view rest = data;
     for (std::string_view value = NextWord(rest); !value.empty(); value = NextWord(rest)) {
@@ -217,27 +218,32 @@ std::vector<TDecodedRow> ReadRaw(const TSignal& signal) {
         const std::optional<std::uint32_t> microseconds = ParseMicroseconds(value);
         if (!microseconds)
             throw EDecodeError("value", place, "expected a whole number of microseconds, found " + Quoted(value));
-        decoder.Add({*microseconds, place});
+        reading.Add({*microseconds, place});
     }
-    decoder.Finish(place + 1, "the end of the durations");
-    return decoder.TakeRows();
+    reading.Finish(place + 1, "the end of the durations");
+    reading.TakeInto(code);
 }
 
-std::vector<TDecodedRow> ReadSignal(const TSignal& signal) {
+void ReadSignal(const TSignal& signal, const TReaderOptions& options, TReadCode& code) {
     const std::string type = Required(signal, "type");
-    if (type == "parsed") return ReadParsed(signal);
-    if (type == "raw") return ReadRaw(signal);
+    if (type == "parsed") {
+        code.Rows = ReadParsed(signal);
+        return;
+    }
+    if (type == "raw") return ReadRaw(signal, options, code);
     throw ESignalError("expected \"type: parsed\" or \"type: raw\", found " + Quoted("type: " + type));
 }
 
-TReadCode ReadCode(const TSignal& signal) {
+TReadCode ReadCode(const TSignal& signal, const TReaderOptions& options) {
     TReadCode code;
     code.Name = signal.Name;
     code.Line = signal.Line;
     code.Where = "line " + std::to_string(signal.Line) + ": signal '" + signal.Name + "': ";
     try {
-        code.Rows = ReadSignal(signal);
+        ReadSignal(signal, options, code);
     } catch (const EQuotingError& e) {  // ESignalError or EDecodeError
+        code.Rows.clear();
+        code.Warnings.clear();
         code.Error = code.Where + e.Message();
     }
     return code;
@@ -245,6 +251,8 @@ TReadCode ReadCode(const TSignal& signal) {
 
 class TFlipperReader : public TCodeReader {
 public:
+    explicit TFlipperReader(const TReaderOptions& options) : options_(options) {}
+
     void Line(std::string_view text, std::size_t number, const TReadSink& sink) override {
         const std::string_view line = Trimmed(text);
         if (line.empty() || line.front() == '#') return;
@@ -286,10 +294,11 @@ private:
 
     void Give(const TReadSink& sink) {
         if (!signal_) return;
-        sink(ReadCode(*signal_));
+        sink(ReadCode(*signal_, options_));
         signal_.reset();
     }
 
+    TReaderOptions options_;
     int headerLines_ = 0;
     std::optional<TSignal> signal_;
 };

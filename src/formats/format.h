@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tovelka::formats {
@@ -81,6 +82,12 @@ struct TWriterOptions {
     bool Repeat = false;  // Pronto frames in the repeat sequence
 };
 
+struct TReaderOptions {
+    // Captures demand that every duration be part of a frame, as our own
+    // code lines always do, instead of finding the frames among the rest.
+    bool Strict = false;
+};
+
 // One code read back. A code that does not read carries its error and no
 // rows, and the other codes of the text still read.
 struct TReadCode {
@@ -97,6 +104,9 @@ struct TReadCode {
     // A saturated lead-out as the text writes it.
     std::string_view SaturatedAs = "FFFF periods of carrier 0070 or longer";
     std::optional<std::string> Error;  // the whole message
+    // What a capture's reading skipped or merged, each beginning with its
+    // place ("value 4: ..."); the code is still read.
+    std::vector<std::string> Warnings;
 };
 
 // Takes the codes a reader gives, in order.
@@ -148,7 +158,7 @@ struct TFormat {
     // Every line is a code of its own (code lines); otherwise the text is
     // one file of codes.
     bool CodePerLine = false;
-    std::unique_ptr<TCodeReader> (*MakeReader)() = nullptr;
+    std::unique_ptr<TCodeReader> (*MakeReader)(const TReaderOptions& options) = nullptr;
     // A code may be as long as the text (a lircd.conf, a Flipper file), so
     // --decode reads at most 64 MiB of it.
     bool ReadCapped = false;
@@ -160,8 +170,11 @@ std::unique_ptr<TCodeWriter> WriterOf(const TWriterOptions&) {
     return std::make_unique<TWriter>();
 }
 template <class TReader>
-std::unique_ptr<TCodeReader> ReaderOf() {
-    return std::make_unique<TReader>();
+std::unique_ptr<TCodeReader> ReaderOf(const TReaderOptions& options) {
+    if constexpr (std::is_constructible_v<TReader, const TReaderOptions&>)
+        return std::make_unique<TReader>(options);
+    else
+        return std::make_unique<TReader>();
 }
 
 // A reader of texts in which every line is a code of its own: a line that
@@ -170,19 +183,25 @@ std::unique_ptr<TCodeReader> ReaderOf() {
 template <class TDecode>
 class TLinePerCodeReader : public TCodeReader {
 public:
+    TLinePerCodeReader() = default;
+    explicit TLinePerCodeReader(const TReaderOptions& options) : options_(options) {}
+
     void Line(std::string_view line, std::size_t number, const TReadSink& sink) override {
         TReadCode code;
         code.Line = number;
         code.Where = "line " + std::to_string(number) + ": ";
         code.PlaceName = "token";
         try {
-            TDecode::Read(line, code);
+            TDecode::Read(line, options_, code);
         } catch (const EDecodeError& e) {
             code.Error = code.Where + e.Message();
         }
         sink(std::move(code));
     }
     void End(std::size_t, const TReadSink&) override {}
+
+private:
+    TReaderOptions options_;
 };
 
 }  // namespace tovelka::formats

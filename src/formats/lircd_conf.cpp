@@ -1,6 +1,7 @@
 #include "formats/lircd_conf.h"
 
 #include "codegen/rc5_encoder.h"
+#include "formats/capture_reading.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
 
@@ -131,18 +132,18 @@ std::optional<std::uint32_t> TrailingSpace(const TRemote& remote, const TRawCode
     return static_cast<std::uint32_t>(remote.Gap - length);
 }
 
-TReadCode DecodeRawCode(const TRemote& remote, const TRawCode& code) {
+TReadCode DecodeRawCode(const TRemote& remote, const TRawCode& code, const TReaderOptions& options) {
     TReadCode read;
     read.Name = code.Name;
     read.Line = code.Line;
     read.Where = "line " + std::to_string(code.Line) + ": code '" + code.Name + "': ";
     try {
-        TDurationDecoder decoder("value");
+        TCaptureReading reading("value", options);
         std::size_t place = 0;
-        for (const std::uint32_t microseconds : code.Durations) decoder.Add({microseconds, ++place});
-        if (const auto space = TrailingSpace(remote, code)) decoder.Add({*space, ++place});
-        decoder.Finish(place + 1, "the end of the durations");
-        read.Rows = decoder.TakeRows();
+        for (const std::uint32_t microseconds : code.Durations) reading.Add({microseconds, ++place});
+        if (const auto space = TrailingSpace(remote, code)) reading.Add({*space, ++place});
+        reading.Finish(place + 1, "the end of the durations");
+        reading.TakeInto(read);
     } catch (const EDecodeError& error) {
         read.Error = read.Where + error.Message();
     }
@@ -151,6 +152,8 @@ TReadCode DecodeRawCode(const TRemote& remote, const TRawCode& code) {
 
 class TLircReader : public TCodeReader {
 public:
+    explicit TLircReader(const TReaderOptions& options) : options_(options) {}
+
     void Line(std::string_view text, std::size_t line, const TReadSink& sink) override {
         const std::vector<std::string_view> words = Words(text, '#');
         if (words.empty()) return;
@@ -234,10 +237,11 @@ private:
     // raw codes follows it.
     void GiveCode(const TReadSink& sink) {
         if (!code_) return;
-        sink(DecodeRawCode(*remote_, *code_));
+        sink(DecodeRawCode(*remote_, *code_, options_));
         code_.reset();
     }
 
+    TReaderOptions options_;
     std::optional<TRemote> remote_;
     std::optional<TRawCode> code_;
     std::size_t raw_ = 0;  // the line of the open 'begin raw_codes', 0 outside one

@@ -1,5 +1,6 @@
 #include "formats/mode2.h"
 
+#include "formats/capture_reading.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
 
@@ -34,6 +35,8 @@ bool IsDurationLine(std::string_view line) {
 // and each frame is given as soon as it is read.
 class TMode2Reader : public TCodeReader {
 public:
+    explicit TMode2Reader(const TReaderOptions& options) : reading_("line", options) {}
+
     void Line(std::string_view line, std::size_t number, const TReadSink& sink) override {
         if (!IsDurationLine(line)) {
             if (!started_ || Trimmed(line).empty()) return;  // the tool's header, or a blank line
@@ -56,7 +59,7 @@ public:
                                                                           : sum + value;
             return;
         }
-        decoder_.Add(*pending_);
+        reading_.Add(*pending_);
         Give(sink);
         pending_ = TPlacedDuration{value, number};
         pendingIsPulse_ = pulse;
@@ -64,24 +67,23 @@ public:
 
     void End(std::size_t linesRead, const TReadSink& sink) override {
         if (!pending_) throw EDecodeError("line", linesRead + 1, "expected a pulse, found the end of the capture");
-        decoder_.Add(*pending_);
-        decoder_.Finish(pending_->Place + 1, "the end of the capture");
+        reading_.Add(*pending_);
+        reading_.Finish(pending_->Place + 1, "the end of the capture");
         Give(sink);
     }
 
 private:
     void Give(const TReadSink& sink) {
-        std::vector<TDecodedRow> rows = decoder_.TakeRows();
-        if (rows.empty()) return;
         TReadCode code;
         code.PlaceName = "line";
         code.RowsBefore = rowsGiven_;
-        rowsGiven_ += rows.size();
-        code.Rows = std::move(rows);
+        reading_.TakeInto(code);
+        if (code.Rows.empty() && code.Warnings.empty()) return;
+        rowsGiven_ += code.Rows.size();
         sink(std::move(code));
     }
 
-    TDurationDecoder decoder_{"line"};
+    TCaptureReading reading_;
     bool started_ = false;
     std::optional<TPlacedDuration> pending_;
     bool pendingIsPulse_ = true;

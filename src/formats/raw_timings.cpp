@@ -1,5 +1,6 @@
 #include "formats/raw_timings.h"
 
+#include "formats/capture_reading.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
 
@@ -26,27 +27,27 @@ public:
 };
 
 // A line's values, read straight into frames: the line is held, its
-// durations are not.
-std::vector<TDecodedRow> DecodeLine(std::string_view line) {
-    TDurationDecoder decoder("token");
-    std::size_t position = 0;
-    for (std::string_view token = NextWord(line); !token.empty(); token = NextWord(line)) {
-        const bool mark = position % 2 == 0;
-        ++position;
-        const char sign = mark ? '+' : '-';
-        const std::optional<std::uint32_t> value = token[0] == sign ? ParseMicroseconds(token.substr(1)) : std::nullopt;
-        if (!value)
-            throw EDecodeError(position, std::string("expected a ") + (mark ? "mark" : "space") +
-                                             " in microseconds (\"" + sign + "\" and digits), found " + Quoted(token));
-        decoder.Add({*value, position});
-    }
-    if (position == 0) throw EDecodeError(1, "expected raw timings, found an empty line");
-    decoder.Finish(position + 1, "the end of the line");
-    return decoder.TakeRows();
-}
-
+// durations a piece at a time.
 struct TDecodeRawLine {
-    static void Read(std::string_view line, TReadCode& code) { code.Rows = DecodeLine(line); }
+    static void Read(std::string_view line, const TReaderOptions& options, TReadCode& code) {
+        TCaptureReading reading("token", options);
+        std::size_t position = 0;
+        for (std::string_view token = NextWord(line); !token.empty(); token = NextWord(line)) {
+            const bool mark = position % 2 == 0;
+            ++position;
+            const char sign = mark ? '+' : '-';
+            const std::optional<std::uint32_t> value =
+                token[0] == sign ? ParseMicroseconds(token.substr(1)) : std::nullopt;
+            if (!value)
+                throw EDecodeError(position, std::string("expected a ") + (mark ? "mark" : "space") +
+                                                 " in microseconds (\"" + sign + "\" and digits), found " +
+                                                 Quoted(token));
+            reading.Add({*value, position});
+        }
+        if (position == 0) throw EDecodeError(1, "expected raw timings, found an empty line");
+        reading.Finish(position + 1, "the end of the line");
+        reading.TakeInto(code);
+    }
 };
 
 // Its first word is a sign and a digit.

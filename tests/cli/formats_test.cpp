@@ -158,12 +158,37 @@ TEST(TovelkaGenFormats, DecodeRecognisesEachShape) {
 TEST(TovelkaGenFormats, NamedCodeThatFailsIsAnErrorAndTheOthersPrint) {
     std::string text = RunTovelkaGenInProcess({"--format", "flipper", "--batch", "-"}, "A: 0,1 0,2\nB: 0,3 0,4\n").Out;
     text.replace(text.find("data: 892"), 9, "data: 1200");
-    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, text);
+    // Read strictly, the signal is broken as a whole.
+    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--strict", "--from", "-"}, text);
     EXPECT_EQ(run.ExitStatus, 3);
     EXPECT_EQ(run.Out, "B: 0,3,25,0 0,4,25,0\n");
     EXPECT_EQ(run.Err,
               "tovelka-gen: line 4: signal 'A': value 1: expected a mark of 1 or 2 RC5 half-bits (623 to 1155 or "
               "1245 to 2311 us), found 1200 us\n");
+    // As a capture, its second frame is found and the first is skipped.
+    const ToolRun scanned = RunTovelkaGenInProcess({"--decode", "--from", "-"}, text);
+    EXPECT_EQ(scanned.ExitStatus, 4);
+    EXPECT_EQ(scanned.Out, "A: 0,2,25,0\nB: 0,3,25,0 0,4,25,0\n");
+    EXPECT_EQ(scanned.Err,
+              "tovelka-gen: line 4: signal 'A': warning: value 1: skipped 26 durations (49383 us): not RC5 timing (a "
+              "mark of 1200 us at value 1)\n");
+}
+
+// --strict reads captures as before the scan; it belongs to --decode.
+TEST(TovelkaGenFormats, StrictIsAnOptionOfDecode) {
+    const ToolRun run = RunTovelkaGenInProcess({"--strict", "0,1"});
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err, "tovelka-gen: --strict is an option of --decode\nTry 'tovelka-gen --help' for more information.\n");
+    // A frame and a cut-off repeat: found, or refused whole.
+    std::string raw = RunTovelkaGenInProcess({"--format", "raw", "0,12"}).Out;
+    raw.pop_back();
+    const std::string capture = raw + " " + raw.substr(0, 30) + "\n";
+    const ToolRun scanned = RunTovelkaGenInProcess({"--decode", "--from", "-"}, capture);
+    EXPECT_EQ(scanned.ExitStatus, 4);
+    EXPECT_EQ(scanned.Out, "0,12,25,0\n");
+    const ToolRun strict = RunTovelkaGenInProcess({"--decode", "--strict", "--from", "-"}, capture);
+    EXPECT_EQ(strict.ExitStatus, 3);
+    EXPECT_EQ(strict.Out, "");
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST(TovelkaGenHelp, ExplainsRowsFormatsDecodingAndTheExitStatus) {
     const std::string help = cli::UsageText();
     for (const char* part :
          {"--version", "SYSTEM,COMMAND[,DELAY[,TOGGLE]]", "tovelka-gen 0,12 5,12,100,1",
-          "tovelka-gen --decode [--from FILE | CODE ...]", "(exit status 3)", "4 written, with warnings",
+          "tovelka-gen --decode [--strict] [--from FILE | CODE ...]", "(exit status 3)", "4 written, with warnings",
           "\n  raw       ", "\n  mode2     ", "\n  lirc      ", "\n  flipper   ", "--batch FILE", "--repeat"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
 }

@@ -23,8 +23,8 @@ std::string WriteText(const TFormat& format, const std::vector<TCodeRow>& rows) 
     return WriteText(format, std::vector<TNamedRows>{{"CODE_1", rows}});
 }
 
-std::vector<TReadCode> ReadCodes(const TFormat& format, std::string_view text) {
-    const std::unique_ptr<TCodeReader> reader = format.MakeReader();
+std::vector<TReadCode> ReadCodes(const TFormat& format, std::string_view text, TReaderOptions options) {
+    const std::unique_ptr<TCodeReader> reader = format.MakeReader(options);
     std::vector<TReadCode> codes;
     const TReadSink sink = [&](TReadCode&& code) { codes.push_back(std::move(code)); };
     std::size_t number = 0;
@@ -37,9 +37,9 @@ std::vector<TReadCode> ReadCodes(const TFormat& format, std::string_view text) {
     return codes;
 }
 
-std::vector<TDecodedRow> ReadRows(const TFormat& format, std::string_view text) {
+std::vector<TDecodedRow> ReadRows(const TFormat& format, std::string_view text, TReaderOptions options) {
     std::vector<TDecodedRow> rows;
-    for (TReadCode& code : ReadCodes(format, text)) {
+    for (TReadCode& code : ReadCodes(format, text, options)) {
         if (code.Error) throw EDecodeError(*code.Error);
         rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
     }

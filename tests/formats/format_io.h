@@ -13,6 +13,7 @@ namespace tovelka::test {
 
 using formats::TFormat;
 using formats::TReadCode;
+using formats::TReaderOptions;
 using formats::TWriterOptions;
 
 struct TNamedRows {
@@ -28,10 +29,10 @@ std::string WriteText(const TFormat& format, const std::vector<TCodeRow>& rows);
 
 // Every code the reader gives for the text, its lines split at LF. Throws
 // EDecodeError where the reader does.
-std::vector<TReadCode> ReadCodes(const TFormat& format, std::string_view text);
+std::vector<TReadCode> ReadCodes(const TFormat& format, std::string_view text, TReaderOptions options = {});
 
 // The rows of every code in order; the first code that carries an error
 // throws it as EDecodeError.
-std::vector<TDecodedRow> ReadRows(const TFormat& format, std::string_view text);
+std::vector<TDecodedRow> ReadRows(const TFormat& format, std::string_view text, TReaderOptions options = {});
 
 }  // namespace tovelka::test

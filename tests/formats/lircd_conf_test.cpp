@@ -243,7 +243,7 @@ TEST(LircConfig, ConstLengthGapMustBeLongerThanTheCode) {
 // shows it complete, before the rest of the file is read.
 TEST(LircConfig, EachCodeIsGivenOnceItEnds) {
     const std::string text = WriteText(LircdConfFormat, {{"a", {Row(0, 1, 25)}}, {"b", {Row(0, 2, 25)}}});
-    const std::unique_ptr<TCodeReader> reader = LircdConfFormat.MakeReader();
+    const std::unique_ptr<TCodeReader> reader = LircdConfFormat.MakeReader({});
     std::vector<std::string> given;
     std::size_t number = 0;
     for (std::size_t start = 0; start < text.size();) {

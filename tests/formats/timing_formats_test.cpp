@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The edges of the one run rule: 30% of 889 and 1,778 us (the 100 us floor
-// is narrower for both), each at the limit and one microsecond either side.
+// is narrower for both), each at the limit and one microsecond either side;
+// read strictly, as a first mark found by scanning may be shorter.
 TEST(TimingText, RunLengthsAtTheEdgesOfTheTolerance) {
     struct TEdge {
         std::uint32_t Microseconds;
@@ -163,10 +164,11 @@ TEST(TimingText, RunLengthsAtTheEdgesOfTheTolerance) {
         EXPECT_EQ(HalfBitsOfMicroseconds(edge.Microseconds), edge.HalfBits) << edge.Microseconds;
         // The first mark of a frame of system 0, command 0 is one half-bit.
         std::string text = "+" + std::to_string(edge.Microseconds) + WriteText(RawTimingsFormat, std::vector{Row(0, 0, 25)}).substr(4);
+        const auto strict = [](const std::string& raw) { return ReadRows(RawTimingsFormat, raw, {.Strict = true}); };
         if (edge.HalfBits == 1)
-            EXPECT_EQ(WithoutPlaces(DecodeRaw(text)), std::vector{Frame(0, 0, 25)}) << edge.Microseconds;
+            EXPECT_EQ(WithoutPlaces(strict(text)), std::vector{Frame(0, 0, 25)}) << edge.Microseconds;
         else
-            EXPECT_THROW(DecodeRaw(text), EDecodeError) << edge.Microseconds;
+            EXPECT_THROW(strict(text), EDecodeError) << edge.Microseconds;
     }
 }
 
@@ -193,7 +195,7 @@ TEST(TimingText, Mode2BlankLinesAreSkippedEverywhere) {
 // it ends, before the capture does, so a capture of any length passes.
 TEST(TimingText, Mode2GivesEachFrameBeforeTheCaptureEnds) {
     const std::string text = WriteText(Mode2Format, std::vector{Row(0, 12, 25), Row(5, 12, 0, true)});
-    const std::unique_ptr<TCodeReader> reader = Mode2Format.MakeReader();
+    const std::unique_ptr<TCodeReader> reader = Mode2Format.MakeReader({});
     std::vector<std::size_t> givenAt;
     std::vector<TReadCode> codes;
     std::size_t number = 0;
