@@ -294,7 +294,8 @@ void CheckFile(const TFormat& format, const std::vector<std::string>& lines, con
         rejected += CountRows(code.Rows, &TDecodedRow::Rejected);
     }
     if (saturated + rejected > 0) status = Worse(status, cli::ExitWithWarnings);
-    status = Worse(status, failed);
+    // A text that cannot be read on ends the run with its own status.
+    status = failed == cli::ExitFileError ? failed : Worse(status, failed);
     FUZZ_CHECK(whole.Out == out, "the file printed \"%s\", its codes \"%s\"", whole.Out.c_str(), out.c_str());
     FUZZ_CHECK(whole.Status == status, "exit status %d, its codes %d: %s", whole.Status, status, whole.Err.c_str());
     FUZZ_CHECK(SaturatedWarnings(whole.Err) == saturated, "%zu saturated rows: %s", saturated, whole.Err.c_str());

@@ -63,7 +63,7 @@ using fuzz::TNamedRows;
 using fuzz::TToolRun;
 
 // Enough rows for a raw signal longer than any format's limit.
-constexpr int MaxRowsPerCode = 64;
+constexpr int MaxRowsPerCode = 100;
 
 // ---- Codes made from the bytes
 

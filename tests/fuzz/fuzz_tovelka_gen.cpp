@@ -31,7 +31,6 @@
 #include "text/text_lines.h"
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
-#include "format_run.h"
 #include "printable_check.h"
 
 #include <unistd.h>
@@ -200,7 +199,7 @@ void CheckBatchLines(std::string_view input) {
             const std::string message = where + "name '" + name + "' is already used on line " +
                                         std::to_string(used->second) + "; a " + std::string(format.Name) +
                                         " file holds each name once";
-            FUZZ_CHECK(whole.Err.find(tovelka::fuzz::Message(message)) != std::string::npos, "no message \"%s\" in \"%s\"",
+            FUZZ_CHECK(whole.Err.find(message + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
                        message.c_str(), whole.Err.c_str());
             status = 2;
             continue;
