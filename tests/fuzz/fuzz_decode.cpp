@@ -268,8 +268,10 @@ void CheckFile(const TFormat& format, const std::vector<std::string>& lines, con
                 reader->Line(lines[i], i + 1, sink);
             }
         }
-        if (!failure.empty()) failed = cli::ExitFileError;
-        else reader->End(lines.size(), sink);
+        if (!failure.empty())
+            failed = cli::ExitFileError;
+        else
+            reader->End(lines.size(), sink);
     } catch (const EDecodeError& e) {
         FUZZ_CHECK(e.Message().starts_with("line "), "error \"%s\"", e.Message().c_str());
         failure = Message(e.Message());

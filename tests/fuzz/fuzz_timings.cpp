@@ -157,7 +157,8 @@ bool Named(const std::vector<TReadCode>& codes) {
 }
 
 // The library reads every code back.
-void CheckLibraryReads(const TFormat& format, const std::vector<TNamedRows>& codes, const fuzz::TWrittenCodes& written) {
+void CheckLibraryReads(const TFormat& format, const std::vector<TNamedRows>& codes,
+                       const fuzz::TWrittenCodes& written) {
     const std::string& text = written.Text;
     std::vector<const TNamedRows*> kept;
     bool anyFrame = false;
@@ -236,7 +237,7 @@ void CheckToolReads(const TFormat& format, const std::string& text) {
             rejected += row.Rejected ? 1 : 0;
         }
     }
-    const int status = failed ? cli::ExitInvalidCode
+    const int status = failed                     ? cli::ExitInvalidCode
                        : saturated + rejected > 0 ? cli::ExitWithWarnings
                                                   : cli::ExitSuccess;
     FUZZ_CHECK(run.Status == status, "exit status %d, expected %d: %s\n%s", run.Status, status, run.Err.c_str(),
@@ -270,8 +271,7 @@ void CheckToolMakes(const TFormat& format, std::vector<TNamedRows> codes) {
         std::optional<std::string> read;
         try {
             read = cli::ParseBatchLine(line).Name;
-        } catch (const cli::UsageError&) {
-        }
+        } catch (const cli::UsageError&) {}
         if (read != code.Name) {
             code.Name = "CODE_" + std::to_string(i + 1);
             line = code.Name + ':';
@@ -289,8 +289,10 @@ void CheckToolMakes(const TFormat& format, std::vector<TNamedRows> codes) {
         for (const TCodeRow& row : codes[i].Rows)
             warns = warns || !IsInRange(row.System, row.Command, row.Delay) ||
                     (format.LeadOut && row.Delay > LongestDelay(format));
-        if (written.Refused[i]) status = cli::ExitUsageError;
-        else if (warns) status = cli::WorseStatus(status, cli::ExitWithWarnings);
+        if (written.Refused[i])
+            status = cli::ExitUsageError;
+        else if (warns)
+            status = cli::WorseStatus(status, cli::ExitWithWarnings);
     }
     const TToolRun made = fuzz::RunTool({"--batch", "-", "--format", std::string(format.Name)}, batch);
     FUZZ_CHECK(made.Status == status, "--batch of \"%s\" exited %d, not %d: %s", batch.c_str(), made.Status, status,
@@ -299,8 +301,7 @@ void CheckToolMakes(const TFormat& format, std::vector<TNamedRows> codes) {
                made.Out.c_str(), written.Text.c_str());
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (written.Refused[i]) {
-            const std::string message =
-                fuzz::Message("line " + std::to_string(i + 1) + ": " + *written.Refused[i]);
+            const std::string message = fuzz::Message("line " + std::to_string(i + 1) + ": " + *written.Refused[i]);
             FUZZ_CHECK(made.Err.find(message) != std::string::npos, "no message \"%s\" in \"%s\"", message.c_str(),
                        made.Err.c_str());
         }
@@ -380,8 +381,8 @@ void CheckAnyText(std::string_view text) {
         for (const TReadCode& code : codes) {
             if (code.Error) {
                 const std::string prefix = "line " + std::to_string(code.Line) + ": ";
-                FUZZ_CHECK(code.Error->starts_with(prefix) && code.Rows.empty(), "code of line %zu: \"%s\"",
-                           code.Line, code.Error->c_str());
+                FUZZ_CHECK(code.Error->starts_with(prefix) && code.Rows.empty(), "code of line %zu: \"%s\"", code.Line,
+                           code.Error->c_str());
                 CheckError(*code.Error, lines.size());
                 continue;
             }

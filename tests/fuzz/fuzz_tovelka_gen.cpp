@@ -13,11 +13,12 @@
 // the format (any row of the format table, with --repeat too where the
 // format takes it) and the rest is the batch, read from standard input.
 // Each line fails (exit 2, naming its line) as it does in a batch of its
-// own, and so does a line naming its code as an earlier line did where the
-// format's names must differ; the batch exits with the worst status of its
-// lines and prints what the format's writer writes for the codes of the
-// lines that do not fail, in order: where the writer writes nothing around
-// the codes, exactly what each of those lines prints in a batch of its own.
+// own, a name the format refuses with the format's rule, and so does a line
+// naming its code as an earlier line did where the format's names must
+// differ; the batch exits with the worst status of its lines and prints
+// what the format's writer writes for the codes of the lines that do not
+// fail, in order: where the writer writes nothing around the codes,
+// exactly what each of those lines prints in a batch of its own.
 //
 // The tool runs in a private folder and every "/" in the arguments becomes
 // "_", so file names name files in that folder only; the folder is emptied
@@ -26,6 +27,7 @@
 #include "cli/batch_line.h"
 #include "cli/command_line.h"
 #include "cli/tovelka_gen.h"
+#include "codegen/errors.h"
 #include "formats/format_table.h"
 #include "formats/written_text.h"
 #include "text/text_lines.h"
@@ -146,6 +148,24 @@ std::string TextOfNoCode(const TBatchFormat& choice) {
     return text.Text();
 }
 
+// Why the format refuses the name of a line whose rows all convert, as
+// the batch says it; empty for a name it takes.
+std::string NameRefusal(const tovelka::formats::TFormat& format, const std::optional<tovelka::cli::TBatchCode>& code,
+                        std::size_t number) {
+    if (!code || !format.Names.Refusal) return {};
+    try {
+        tovelka::cli::TBatchRows(code->RowsText).ForEach([](const tovelka::TCodeRow&) {});
+    } catch (const tovelka::cli::UsageError&) {
+        return {};
+    } catch (const tovelka::EConvertError&) {
+        return {};
+    }
+    const std::string name = code->Name.value_or("CODE_" + std::to_string(number));
+    const std::optional<std::string> rule = format.Names.Refusal(name);
+    if (!rule) return {};
+    return "name '" + name + "' cannot be written in " + std::string(format.Name) + ": " + *rule;
+}
+
 void CheckBatchLines(std::string_view input) {
     static const std::vector<TBatchFormat> formats = BatchFormats();
     if (input.empty()) return;
@@ -191,6 +211,9 @@ void CheckBatchLines(std::string_view input) {
         if (alone.Status == 2) {
             FUZZ_CHECK(alone.Out == noCode, "line %zu failed and printed \"%s\"", i + 1, alone.Out.c_str());
             FUZZ_CHECK(whole.Err.find(where) != std::string::npos, "no message for line %zu", i + 1);
+            if (const std::string refusal = NameRefusal(format, code, codes); !refusal.empty())
+                FUZZ_CHECK(whole.Err.find(where + refusal + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
+                           refusal.c_str(), whole.Err.c_str());
             status = 2;
             continue;
         }
