@@ -1,58 +1,58 @@
-// tovelka-gen --decode. The first byte chooses what the rest is, by its
-// value modulo 4:
+// tovelka-gen --decode, over every format of the format table. The first
+// byte chooses what the rest is, by its value modulo 4:
 //
 // 0 and 2: any text, read from standard input with a line limit of 400
 //   bytes (0) or 4,000 (2), low enough for the fuzzer to meet lines and
 //   files that are too long. The text is what its first line of a known
-//   shape shows (up to 32 lines that show none may come before it):
-//   - a code line (Pronto, internal or raw timings), or no shaped line: each
-//     line is decoded on its own. Alone, a line either prints rows and exits
-//     0, or 4 with a warning for each rejected and each saturated row, or
-//     prints nothing, exits 3 and names the token at fault; the whole text
-//     prints exactly the rows of its lines in order. Rows with delays the
-//     layout can hold re-encode to a line that decodes to the same rows.
-//   - a mode2 duration: the lines before it are skipped and the rest is one
-//     capture, printed as the rows TMode2Reader reads; they re-encode to a
-//     capture that decodes to the same rows.
-//   - a lircd.conf ("#", "begin remote") or a Flipper file ("Filetype:"):
-//     the whole text is read by its reader and printed as one "NAME: ROW ..."
-//     line per code that reads; each code that does not read gives its own
-//     error. Printed codes made again with --batch decode to the same lines.
-//   A line longer than the limit ends the text with exit 1 (code lines print
-//   the rows of the lines before it); so does a file text longer than it.
+//   shape shows (the first format of the table whose shape it has; up to
+//   32 lines that show none may come before it):
+//   - a format of one code a line, or no shaped line: each line is decoded
+//     on its own, by the format its shape shows (the default format for a
+//     line of no shape; a line of a file format's shape is a line of the
+//     default format, which fails). Alone, a line either prints rows and
+//     exits 0, or 4 with a warning for each rejected and each saturated row,
+//     or prints nothing, exits 3 with its error, which names its line; the
+//     whole text prints exactly the rows of its lines in order. Rows with
+//     delays the format can hold re-encode, by its writer, to a line that
+//     decodes to the same rows.
+//   - a file format (mode2, lircd.conf, Flipper, ...): the whole text is
+//     read by its reader, a line at a time, and printed as its codes: a
+//     named code as a batch line "NAME: ROW ...", an unnamed one a row a
+//     line; each code that does not read gives its own error, which starts
+//     with its line, and a text the reader cannot go on with ends with the
+//     reader's error after the codes before it. The printed codes made again
+//     with --batch in the same format read back as the same names and rows,
+//     but that a code of one frame may come back as a parsed signal (no
+//     place, toggle 0, delay 0), and --decode prints what the reader reads.
+//   A line longer than the limit ends the text with exit 1 after what the
+//   lines before it printed; so does a file text longer than it, where the
+//   format caps its text.
 // 1 and 3: rows made from the bytes (some out of range, some with delays
-//   that saturate the lead-out), encoded by the generator in either layout,
-//   Pronto frames also in the repeat part. The line decodes to exactly its
-//   rows in range, the saturated delays as the longest that fits, with a
-//   warning for each rejected and each saturated row and exit status 4 when
-//   there is one; without one, the printed rows re-encode to the very same
-//   line.
+//   that saturate the lead-out), written by each code-line format of the
+//   table (Pronto also in the repeat part where the format takes --repeat).
+//   The line decodes to exactly its rows in range, the saturated delays as
+//   the longest that fits, with a warning for each rejected and each
+//   saturated row and exit status 4 when there is one; without one, the
+//   printed rows re-encode to the very same line.
 //
 // Whatever the text, exit status 0 comes without a message and any other
 // with one, and stderr holds no control byte but the line feeds.
 
-#include "cli/code_text.h"
-#include "text/printable_text.h"
 #include "cli/tovelka_gen.h"
 #include "codegen/code_line.h"
-#include "codegen/flipper_file.h"
-#include "codegen/lirc_config.h"
 #include "codegen/rc5_decoder.h"
 #include "codegen/rc5_encoder.h"
-#include "codegen/rc5_timing.h"
-#include "codegen/timing_text.h"
+#include "formats/format_table.h"
 #include "text/text_lines.h"
+#include "format_run.h"
 #include "fuzz_check.h"
 #include "tool_run.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -61,10 +61,14 @@
 namespace {
 
 using namespace tovelka;
+using formats::TFormat;
+using formats::TReadCode;
 using fuzz::Count;
+using fuzz::Message;
 using fuzz::RowLines;
 using fuzz::RunDecode;
 using fuzz::SaturatedWarnings;
+using fuzz::ShapeOf;
 using fuzz::TToolRun;
 
 constexpr cli::TInputLimits SmallLimits{400};
@@ -80,10 +84,6 @@ int Worse(int status, int other) {
     return rank(other) > rank(status) ? other : status;
 }
 
-std::string Message(std::string_view text) {
-    return "tovelka-gen: " + tovelka::QuotedForTerminal(text) + '\n';
-}
-
 std::string LineTooLong(std::size_t number, const cli::TInputLimits& limits) {
     return Message("cannot read standard input: line " + std::to_string(number) + " is longer than " +
                    std::to_string(limits.MaxLineBytes) + " bytes");
@@ -93,64 +93,64 @@ std::size_t CountRows(const std::vector<TDecodedRow>& rows, bool TDecodedRow::*f
     return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [&](auto& r) { return r.*flag; }));
 }
 
-enum class TShape { None, CodeLine, Mode2, LircConfig, FlipperFile };
-
-TShape ShapeOf(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return TShape::None;
-    const std::string_view text = line.substr(first);
-    if (text.starts_with("Filetype:")) return TShape::FlipperFile;
-    if (text.front() == '#' || text.starts_with("begin remote")) return TShape::LircConfig;
-    if (TMode2Reader::IsDurationLine(text)) return TShape::Mode2;
-    if (std::isxdigit(static_cast<unsigned char>(text.front())) || LooksLikeRawTimings(text)) return TShape::CodeLine;
-    return TShape::None;
-}
-
-TCodeRow RowToMake(const TDecodedRow& row) {
-    return TCodeRow{true, row.Toggle, row.System, row.Command, static_cast<std::uint16_t>(row.Delay)};
-}
-
-// The printed rows, which must be exactly the frames of rows.
-std::vector<TCodeRow> CheckPrintedRows(const std::string& out, const std::vector<TDecodedRow>& rows) {
-    std::vector<TCodeRow> printed;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) printed.push_back(RowToMake(fuzz::ParsePrintedRow(line)));
-    FUZZ_CHECK(out == RowLines(rows), "printed \"%s\" for the rows \"%s\"", out.c_str(), RowLines(rows).c_str());
-    return printed;
-}
-
 bool AnyDelayOver(const std::vector<TDecodedRow>& rows, std::uint32_t max) {
     return std::any_of(rows.begin(), rows.end(), [&](auto& r) { return !r.Rejected && r.Delay > max; });
 }
 
+// The longest delay the format writes without saturating; none for a
+// format that writes no lead-out, which cannot carry a delay at all.
+std::uint32_t LongestDelay(const TFormat& format) {
+    return format.LeadOut ? format.LeadOut->LongestDelay : 0;
+}
+
+// The format a line is read with among code lines.
+const TFormat& LineFormat(std::string_view line) {
+    const TFormat* format = ShapeOf(line);
+    return format && format->CodePerLine ? *format : formats::DefaultFormat();
+}
+
+// The text the format writes for rows, as one code.
+std::string Written(const TFormat& format, const std::vector<TCodeRow>& rows, bool repeat = false) {
+    const fuzz::TWrittenCodes written = fuzz::WriteCodes(format, {{"CODE_1", rows}}, {.Repeat = repeat});
+    return written.Refused.front() ? std::string() : written.Text;
+}
+
+// The printed rows, which must be exactly the frames of rows.
+std::vector<TCodeRow> CheckPrintedRows(const std::string& out, const std::vector<TDecodedRow>& rows) {
+    std::vector<TDecodedRow> printed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) printed.push_back(fuzz::ParsePrintedRow(line));
+    FUZZ_CHECK(out == RowLines(rows), "printed \"%s\" for the rows \"%s\"", out.c_str(), RowLines(rows).c_str());
+    return fuzz::RowsToMake(printed);
+}
+
 TToolRun CheckOneLine(const std::string& line, const cli::TInputLimits& limits) {
     const TToolRun run = RunDecode(line + '\n', limits);  // an empty text would hold no line at all
-    if (run.Status == cli::ExitInvalidCode) {
-        FUZZ_CHECK(run.Out.empty(), "a line that failed printed \"%s\"", run.Out.c_str());
-        FUZZ_CHECK(run.Err.find("line 1: token ") != std::string::npos, "message \"%s\"", run.Err.c_str());
+    const TFormat& format = LineFormat(line);
+    const std::vector<TReadCode> codes = fuzz::ReadText(format, line + '\n');
+    FUZZ_CHECK(codes.size() == 1, "%zu codes on one line of %s", codes.size(), std::string(format.Name).c_str());
+    const TReadCode& code = codes.front();
+    if (code.Error) {
+        FUZZ_CHECK(run.Status == cli::ExitInvalidCode && run.Out.empty() && run.Err == Message(*code.Error),
+                   "a line that does not read (\"%s\") exited %d, printing \"%s\" and \"%s\"", code.Error->c_str(),
+                   run.Status, run.Out.c_str(), run.Err.c_str());
+        FUZZ_CHECK(code.Error->starts_with("line 1: "), "error \"%s\"", code.Error->c_str());
         return run;
     }
-    FUZZ_CHECK(run.Status == cli::ExitSuccess || run.Status == cli::ExitWithWarnings, "exit status %d: %s", run.Status,
-               run.Err.c_str());
 
-    const bool raw = LooksLikeRawTimings(line);
-    std::optional<TDecodedLine> decoded;
-    if (!raw) decoded = DecodeCodeLine(line);
-    const std::vector<TDecodedRow> rows = raw ? DecodeRawTimings(line) : decoded->Rows;
-    const std::vector<TCodeRow> printed = CheckPrintedRows(run.Out, rows);
-    const std::size_t rejected = CountRows(rows, &TDecodedRow::Rejected);
-    const std::size_t saturated = CountRows(rows, &TDecodedRow::Saturated);
+    const std::vector<TCodeRow> printed = CheckPrintedRows(run.Out, code.Rows);
+    const std::size_t rejected = CountRows(code.Rows, &TDecodedRow::Rejected);
+    const std::size_t saturated = CountRows(code.Rows, &TDecodedRow::Saturated);
     FUZZ_CHECK(run.Status == (rejected + saturated > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
                "exit status %d with %zu rejected and %zu saturated rows", run.Status, rejected, saturated);
-    FUZZ_CHECK(Count(run.Err, "empty row code") == rejected, "%zu rejected rows: %s", rejected, run.Err.c_str());
+    FUZZ_CHECK(fuzz::RejectedWarnings(run.Err) == rejected, "%zu rejected rows: %s", rejected, run.Err.c_str());
     FUZZ_CHECK(SaturatedWarnings(run.Err) == saturated, "%zu saturated rows: %s", saturated, run.Err.c_str());
 
-    // Rows of other tools may hold delays no code of this layout can carry.
-    const std::uint32_t maxDelay = !raw && decoded->Format == cfInternal ? MaxInternalDelay : MaxProntoDelay;
-    if (AnyDelayOver(rows, maxDelay)) return run;
-    const std::string again =
-        raw ? RawTimingsText(CodeDurations(printed)) : BuildCodeLine(decoded->Format, printed).Line;
-    const TToolRun rerun = RunDecode(again + '\n');
+    // Rows of other tools may hold delays no code of this format can carry.
+    if (!format.LeadOut || AnyDelayOver(code.Rows, LongestDelay(format))) return run;
+    const std::string again = Written(format, printed);
+    if (again.empty()) return run;  // more than the format holds
+    const TToolRun rerun = RunDecode(again);
     FUZZ_CHECK(rerun.Status == cli::ExitSuccess && rerun.Out == run.Out,
                "the re-encoded line decodes to \"%s\" (%d), not \"%s\"", rerun.Out.c_str(), rerun.Status,
                run.Out.c_str());
@@ -167,168 +167,147 @@ void CheckCodeLines(const std::vector<std::string>& lines, const TToolRun& whole
             status = cli::ExitFileError;
             break;
         }
-        const TShape shape = ShapeOf(lines[i]);
-        if (shape == TShape::CodeLine || shape == TShape::None) {
+        const TFormat* shape = ShapeOf(lines[i]);
+        if (!shape || shape->CodePerLine) {
             const TToolRun alone = CheckOneLine(lines[i], limits);
             out += alone.Out;
             status = Worse(status, alone.Status);
             continue;
         }
-        // Among code lines, a line of another shape is a code line that fails.
-        bool failed = false;
-        try {
-            DecodeCodeLine(lines[i]);
-        } catch (const EDecodeError&) {
-            failed = true;
-        }
-        FUZZ_CHECK(failed, "line %zu \"%s\" reads as a code line", i + 1, lines[i].c_str());
+        // Among code lines, a line of a file's shape is a line of the
+        // default format that fails.
+        const std::vector<TReadCode> codes = fuzz::ReadText(formats::DefaultFormat(), lines[i] + '\n');
+        FUZZ_CHECK(codes.size() == 1 && codes.front().Error, "line %zu \"%s\" reads as a code line", i + 1,
+                   lines[i].c_str());
         status = Worse(status, cli::ExitInvalidCode);
     }
     FUZZ_CHECK(whole.Out == out, "the text printed \"%s\", its lines \"%s\"", whole.Out.c_str(), out.c_str());
     FUZZ_CHECK(whole.Status == status, "exit status %d, its lines %d", whole.Status, status);
 }
 
-void CheckCapture(const std::vector<std::string>& lines, std::size_t first, const TToolRun& whole,
-                  const cli::TInputLimits& limits) {
-    TMode2Reader capture;
-    std::string failure;
-    int status = cli::ExitInvalidCode;
-    std::vector<TDecodedRow> rows;
-    try {
-        for (std::size_t i = first; i < lines.size() && failure.empty(); ++i) {
-            if (lines[i].size() > limits.MaxLineBytes) {
-                failure = LineTooLong(i + 1, limits);
-                status = cli::ExitFileError;
-            } else {
-                capture.AddLine(lines[i], i + 1);
-            }
-        }
-        if (failure.empty()) rows = capture.Finish(lines.size());
-    } catch (const EDecodeError& e) {
-        failure = Message(e.what());
+// The codes --decode printed, read back from what --batch made of them in
+// the same format: the same names and rows, but that a code of one frame
+// may come back as a parsed signal (no place, toggle 0, delay 0).
+void CheckMadeAgain(const TFormat& format, const std::vector<TReadCode>& codes, const std::string& printed) {
+    if (!fuzz::BatchTakesNames(format, codes)) return;
+    std::vector<TReadCode> expected;
+    for (const TReadCode& code : codes) {
+        if (AnyDelayOver(code.Rows, LongestDelay(format))) return;  // a lead-out just short of saturating
+        TReadCode kept;
+        kept.Name = code.Name;
+        for (const TDecodedRow& row : code.Rows)
+            if (!row.Rejected) kept.Rows.push_back(row);
+        expected.push_back(std::move(kept));
     }
-    if (!failure.empty()) {
-        FUZZ_CHECK(whole.Status == status && whole.Out.empty() && whole.Err == failure,
-                   "the capture exited %d, printing \"%s\" and \"%s\", not \"%s\"", whole.Status, whole.Out.c_str(),
-                   whole.Err.c_str(), failure.c_str());
+    const TToolRun made = fuzz::RunTool({"--batch", "-", "--format", std::string(format.Name)}, printed);
+    // A code without a frame is written as a comment, with a warning.
+    FUZZ_CHECK(made.Status == cli::ExitSuccess || made.Status == cli::ExitWithWarnings,
+               "--batch of \"%s\" exited %d: %s", printed.c_str(), made.Status, made.Err.c_str());
+    const std::size_t commented = Count(made.Err, " has no frame; it is written as a comment");
+    FUZZ_CHECK((made.Status == cli::ExitWithWarnings) == (commented > 0), "--batch of \"%s\" exited %d: %s",
+               printed.c_str(), made.Status, made.Err.c_str());
+
+    std::vector<TReadCode> again;
+    try {
+        again = fuzz::ReadText(format, made.Out);
+    } catch (const EDecodeError& e) {
+        // A text of nothing but codes without a frame may be no file at all.
+        FUZZ_CHECK(commented == expected.size(), "the codes made again do not read: %s\n%s", e.Message().c_str(),
+                   made.Out.c_str());
         return;
     }
 
-    const std::vector<TCodeRow> printed = CheckPrintedRows(whole.Out, rows);
-    const std::size_t saturated = CountRows(rows, &TDecodedRow::Saturated);
-    FUZZ_CHECK(whole.Status == (saturated > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
-               "exit status %d with %zu saturated rows", whole.Status, saturated);
-    FUZZ_CHECK(SaturatedWarnings(whole.Err) == saturated, "%zu saturated rows: %s", saturated, whole.Err.c_str());
-
-    if (AnyDelayOver(rows, MaxProntoDelay)) return;  // a lead-out just short of FFFF
-    const TToolRun again = RunDecode(Mode2Text(CodeDurations(printed)));
-    FUZZ_CHECK(again.Status == cli::ExitSuccess && again.Out == whole.Out,
-               "the re-encoded capture decodes to \"%s\" (%d), not \"%s\"", again.Out.c_str(), again.Status,
-               whole.Out.c_str());
-}
-
-// Whether --batch takes every code under its name.
-bool BatchTakesNames(const std::vector<TReadCode>& codes) {
-    std::set<std::string> names;
-    for (const TReadCode& code : codes) {
-        const bool word = !code.Name.empty() && std::all_of(code.Name.begin(), code.Name.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '+' || c == '-';
-        });
-        if (!word || !names.insert(code.Name).second) return false;
+    std::vector<TDecodedRow> rows;
+    std::vector<TDecodedRow> rowsAgain;
+    std::vector<std::string> names;
+    std::vector<std::string> namesAgain;
+    for (const TReadCode& code : expected) {
+        if (code.Name && !(code.Rows.empty() && commented > 0)) names.push_back(*code.Name);
+        rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
     }
-    return true;
-}
-
-// The printed codes made again into the same file format and decoded: the
-// same codes, but that a Flipper code of one frame is a parsed signal (toggle
-// 0, no delay) and a lircd.conf holds no code without a frame.
-void CheckMadeAgain(TShape shape, const std::vector<TReadCode>& codes, const std::string& printed) {
-    if (!BatchTakesNames(codes)) return;
-    for (const TReadCode& code : codes)
-        if (AnyDelayOver(code.Rows, MaxProntoDelay)) return;  // a lead-out just short of FFFF
-    const bool flipper = shape == TShape::FlipperFile;
-    const TToolRun made = fuzz::RunTool({"--batch", "-", "--format", flipper ? "flipper" : "lirc"}, printed);
-    FUZZ_CHECK(made.Status == cli::ExitSuccess, "--batch of \"%s\" exited %d: %s", printed.c_str(), made.Status,
-               made.Err.c_str());
-
-    std::string expected;
-    for (const TReadCode& code : codes) {
-        std::vector<TDecodedRow> rows;
-        for (const TDecodedRow& row : code.Rows)
-            if (!row.Rejected) rows.push_back(row);
-        if (flipper && rows.size() == 1) {
-            rows[0].Toggle = false;
-            rows[0].Delay = 0;
+    for (const TReadCode& code : again) {
+        FUZZ_CHECK(!code.Error, "a code made again does not read: %s\n%s", code.Error->c_str(), made.Out.c_str());
+        if (code.Name) namesAgain.push_back(*code.Name);
+        for (TDecodedRow row : code.Rows) {
+            if (row.Token == 0 && code.Rows.size() == 1 && rows.size() > rowsAgain.size()) {
+                const TDecodedRow& was = rows[rowsAgain.size()];
+                FUZZ_CHECK(!row.Toggle && row.Delay == 0, "a parsed signal read as %s", fuzz::RowText(row).c_str());
+                row.Toggle = was.Toggle;
+                row.Delay = was.Delay;
+            }
+            rowsAgain.push_back(row);
         }
-        if (!flipper && rows.empty()) continue;
-        expected += code.Name + ':';
-        for (const TDecodedRow& row : rows) expected += ' ' + fuzz::RowText(row);
-        expected += '\n';
     }
-    if (expected.empty() && !flipper) return;  // a lircd.conf without a remote
-    const TToolRun again = RunDecode(made.Out);
-    FUZZ_CHECK(again.Status == cli::ExitSuccess && again.Out == expected,
-               "the codes made again decode to \"%s\" (%d), not \"%s\"", again.Out.c_str(), again.Status,
-               expected.c_str());
+    std::string text;
+    std::string textAgain;
+    for (const TDecodedRow& row : rows) text += fuzz::RowText(row) + ' ';
+    for (const TDecodedRow& row : rowsAgain) textAgain += fuzz::RowText(row) + ' ';
+    FUZZ_CHECK(names == namesAgain && text == textAgain, "the codes made again read as \"%s\", not \"%s\":\n%s",
+               textAgain.c_str(), text.c_str(), made.Out.c_str());
 }
 
-void CheckFile(TShape shape, const std::vector<std::string>& lines, std::size_t first, const TToolRun& whole,
+void CheckFile(const TFormat& format, const std::vector<std::string>& lines, const TToolRun& whole,
                const cli::TInputLimits& limits) {
     // The lines up to the first with a shape were read before; the text is
-    // gathered and limited from the start.
-    std::string text;
-    std::string failure;
-    for (std::size_t i = 0; i < lines.size() && failure.empty(); ++i) {
-        if (i > first && lines[i].size() > limits.MaxLineBytes)
-            failure = LineTooLong(i + 1, limits);
-        else if (text.size() + lines[i].size() + 1 > limits.MaxLineBytes)
-            failure = Message("cannot read standard input: it is longer than " + std::to_string(limits.MaxLineBytes) +
-                              " bytes");
-        else
-            text += lines[i] + '\n';
-    }
-    if (!failure.empty()) {
-        FUZZ_CHECK(whole.Status == cli::ExitFileError && whole.Out.empty() && whole.Err == failure,
-                   "a text too long exited %d, printing \"%s\" and \"%s\"", whole.Status, whole.Out.c_str(),
-                   whole.Err.c_str());
-        return;
-    }
-
+    // limited from the start where the format caps it.
+    const std::unique_ptr<formats::TCodeReader> reader = format.MakeReader();
     std::vector<TReadCode> codes;
+    const formats::TReadSink sink = [&](TReadCode&& code) { codes.push_back(std::move(code)); };
+    std::string failure;
+    int failed = cli::ExitSuccess;
+    std::size_t bytes = 0;
     try {
-        codes = shape == TShape::FlipperFile ? ReadFlipperFile(text) : ReadLircConfig(text);
+        for (std::size_t i = 0; i < lines.size() && failure.empty(); ++i) {
+            bytes += lines[i].size() + 1;
+            if (lines[i].size() > limits.MaxLineBytes) {
+                failure = LineTooLong(i + 1, limits);
+            } else if (format.ReadCapped && bytes > limits.MaxLineBytes) {
+                failure = Message("cannot read standard input: it is longer than " +
+                                  std::to_string(limits.MaxLineBytes) + " bytes");
+            } else {
+                reader->Line(lines[i], i + 1, sink);
+            }
+        }
+        if (!failure.empty())
+            failed = cli::ExitFileError;
+        else
+            reader->End(lines.size(), sink);
     } catch (const EDecodeError& e) {
-        FUZZ_CHECK(whole.Status == cli::ExitInvalidCode && whole.Out.empty() && whole.Err == Message(e.what()),
-                   "a file that does not read exited %d, printing \"%s\" and \"%s\"", whole.Status, whole.Out.c_str(),
-                   whole.Err.c_str());
-        return;
+        FUZZ_CHECK(e.Message().starts_with("line "), "error \"%s\"", e.Message().c_str());
+        failure = Message(e.Message());
+        failed = cli::ExitInvalidCode;
     }
 
     std::string out;
     int status = cli::ExitSuccess;
     std::size_t saturated = 0;
+    std::size_t rejected = 0;
     for (const TReadCode& code : codes) {
         if (code.Error) {
-            FUZZ_CHECK(code.Error->starts_with("line " + std::to_string(code.Line) + ": "), "error \"%s\" of line %zu",
-                       code.Error->c_str(), code.Line);
+            FUZZ_CHECK(code.Error->starts_with("line " + std::to_string(code.Line) + ": ") && code.Rows.empty(),
+                       "error \"%s\" of line %zu", code.Error->c_str(), code.Line);
             FUZZ_CHECK(whole.Err.find(Message(*code.Error)) != std::string::npos, "no error \"%s\" in \"%s\"",
                        code.Error->c_str(), whole.Err.c_str());
             status = Worse(status, cli::ExitInvalidCode);
             continue;
         }
-        out += code.Name + ':';
-        for (const TDecodedRow& row : code.Rows) {
-            FUZZ_CHECK(!row.Rejected, "code '%s' has an empty row code", code.Name.c_str());
-            out += ' ' + fuzz::RowText(row);
-            saturated += row.Saturated ? 1 : 0;
-        }
-        out += '\n';
+        out += fuzz::PrintedCode(code);
+        saturated += CountRows(code.Rows, &TDecodedRow::Saturated);
+        rejected += CountRows(code.Rows, &TDecodedRow::Rejected);
     }
-    if (saturated > 0) status = Worse(status, cli::ExitWithWarnings);
+    if (saturated + rejected > 0) status = Worse(status, cli::ExitWithWarnings);
+    // A text that cannot be read on ends the run with its own status.
+    status = failed == cli::ExitFileError ? failed : Worse(status, failed);
     FUZZ_CHECK(whole.Out == out, "the file printed \"%s\", its codes \"%s\"", whole.Out.c_str(), out.c_str());
-    FUZZ_CHECK(whole.Status == status, "exit status %d, its codes %d", whole.Status, status);
+    FUZZ_CHECK(whole.Status == status, "exit status %d, its codes %d: %s", whole.Status, status, whole.Err.c_str());
     FUZZ_CHECK(SaturatedWarnings(whole.Err) == saturated, "%zu saturated rows: %s", saturated, whole.Err.c_str());
-    if (status != cli::ExitInvalidCode) CheckMadeAgain(shape, codes, whole.Out);
+    FUZZ_CHECK(fuzz::RejectedWarnings(whole.Err) == rejected, "%zu rejected rows: %s", rejected, whole.Err.c_str());
+    if (!failure.empty()) {
+        FUZZ_CHECK(whole.Err.ends_with(failure), "the text ended with \"%s\", not \"%s\"", whole.Err.c_str(),
+                   failure.c_str());
+        return;
+    }
+    if (status != cli::ExitInvalidCode && !out.empty()) CheckMadeAgain(format, codes, whole.Out);
 }
 
 void CheckText(std::string_view input, const cli::TInputLimits& limits) {
@@ -342,25 +321,31 @@ void CheckText(std::string_view input, const cli::TInputLimits& limits) {
     // The first line with a shape; the reader fails at a line too long
     // before any shape shows.
     const std::vector<std::string> lines = SplitIntoLines(input);
-    TShape shape = TShape::None;
-    std::size_t first = 0;
-    for (; first < lines.size() && lines[first].size() <= limits.MaxLineBytes; ++first) {
+    const TFormat* shape = nullptr;
+    for (std::size_t first = 0; first < lines.size() && lines[first].size() <= limits.MaxLineBytes; ++first) {
         shape = ShapeOf(lines[first]);
-        if (shape != TShape::None) break;
+        if (shape) break;
         if (first >= HeldLines || lines[first].size() > HeldLineBytes) break;  // none held any longer
     }
-    if (shape == TShape::Mode2)
-        CheckCapture(lines, first, whole, limits);
-    else if (shape == TShape::LircConfig || shape == TShape::FlipperFile)
-        CheckFile(shape, lines, first, whole, limits);
+    if (shape && !shape->CodePerLine)
+        CheckFile(*shape, lines, whole, limits);
     else
         CheckCodeLines(lines, whole, limits);
 }
 
+// The formats whose codes are code lines.
+std::vector<const TFormat*> CodeLineFormats() {
+    std::vector<const TFormat*> lineFormats;
+    for (const TFormat* format : formats::Formats())
+        if (format->CodeLine) lineFormats.push_back(format);
+    return lineFormats;
+}
+
 void CheckGeneratedLine(FuzzedDataProvider& input) {
-    const int format = input.ConsumeBool() ? cfInternal : cfPronto;
-    const bool repeat = format == cfPronto && input.ConsumeBool();
-    const std::uint32_t maxDelay = format == cfPronto ? MaxProntoDelay : MaxInternalDelay;
+    static const std::vector<const TFormat*> lineFormats = CodeLineFormats();
+    const TFormat& format = *lineFormats[input.ConsumeIntegralInRange<std::size_t>(0, lineFormats.size() - 1)];
+    const bool repeat = format.TakesRepeat && input.ConsumeBool();
+    const std::uint32_t maxDelay = LongestDelay(format);
     std::vector<TCodeRow> rows;
     std::string expected;
     std::size_t rejected = 0;
@@ -384,23 +369,20 @@ void CheckGeneratedLine(FuzzedDataProvider& input) {
                     (row.Toggle ? '1' : '0') + '\n';
     }
 
-    const TCodeLine code = BuildCodeLine(format, rows);
-    // The repeat part differs from the once part only in the header.
-    const std::size_t headerSize = ProntoHeaderPrefix.size() + 9;
-    const std::string line =
-        repeat ? cli::ProntoRepeatHeader(code.PairTotal) + code.Line.substr(headerSize) : code.Line;
-    const TToolRun run = RunDecode(line + '\n');
+    const std::string line = Written(format, rows, repeat);
+    FUZZ_CHECK(!line.empty(), "%s refuses %d rows", std::string(format.Name).c_str(), count);
+    const TToolRun run = RunDecode(line);
     FUZZ_CHECK(run.Status == (rejected + saturated > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
                "exit status %d with %zu rejected and %zu saturated rows: %s", run.Status, rejected, saturated,
                run.Err.c_str());
     FUZZ_CHECK(run.Out == expected, "printed \"%s\", expected \"%s\"", run.Out.c_str(), expected.c_str());
-    FUZZ_CHECK(Count(run.Err, "empty row code") == rejected, "%zu rejected rows: %s", rejected, run.Err.c_str());
+    FUZZ_CHECK(fuzz::RejectedWarnings(run.Err) == rejected, "%zu rejected rows: %s", rejected, run.Err.c_str());
     FUZZ_CHECK(SaturatedWarnings(run.Err) == saturated, "%zu saturated rows: %s", saturated, run.Err.c_str());
     if (rejected == 0 && saturated == 0 && !repeat) {
-        std::vector<TCodeRow> printed;
+        std::vector<TDecodedRow> printed;
         std::istringstream lines(run.Out);
-        for (std::string row; std::getline(lines, row);) printed.push_back(RowToMake(fuzz::ParsePrintedRow(row)));
-        FUZZ_CHECK(BuildCodeLine(format, printed).Line == line, "the printed rows re-encode to another line");
+        for (std::string row; std::getline(lines, row);) printed.push_back(fuzz::ParsePrintedRow(row));
+        FUZZ_CHECK(Written(format, fuzz::RowsToMake(printed)) == line, "the printed rows re-encode to another line");
     }
 }
 

@@ -10,11 +10,15 @@
 // lines that are too long within its usual input sizes.
 //
 // An input that starts with 0x02 is a batch instead: the next byte chooses
-// the format (pronto, internal, raw or mode2, Pronto also with --repeat)
-// and the rest is the batch, read from standard input. It prints what each
-// of its lines prints in a batch of its own, in order, and exits with the
-// worst of their statuses, but that a line naming its code as an earlier
-// line did fails (exit 2, naming that line) and prints nothing.
+// the format (any row of the format table, with --repeat too where the
+// format takes it) and the rest is the batch, read from standard input.
+// Each line fails (exit 2, naming its line) as it does in a batch of its
+// own, a name the format refuses with the format's rule, and so does a line
+// naming its code as an earlier line did where the format's names must
+// differ; the batch exits with the worst status of its lines and prints
+// what the format's writer writes for the codes of the lines that do not
+// fail, in order: where the writer writes nothing around the codes,
+// exactly what each of those lines prints in a batch of its own.
 //
 // The tool runs in a private folder and every "/" in the arguments becomes
 // "_", so file names name files in that folder only; the folder is emptied
@@ -23,6 +27,9 @@
 #include "cli/batch_line.h"
 #include "cli/command_line.h"
 #include "cli/tovelka_gen.h"
+#include "codegen/errors.h"
+#include "formats/format_table.h"
+#include "formats/written_text.h"
 #include "text/text_lines.h"
 #include "fuzz_check.h"
 #include "fuzz_temp_dir.h"
@@ -117,15 +124,63 @@ int Worse(int status, int other) {
     return rank(other) > rank(status) ? other : status;
 }
 
+struct TBatchFormat {
+    const tovelka::formats::TFormat* Format;
+    bool Repeat;
+};
+
+// Every format of the table, and those that take --repeat once more with it.
+std::vector<TBatchFormat> BatchFormats() {
+    std::vector<TBatchFormat> formats;
+    for (const tovelka::formats::TFormat* format : tovelka::formats::Formats()) {
+        formats.push_back({format, false});
+        if (format->TakesRepeat) formats.push_back({format, true});
+    }
+    return formats;
+}
+
+// What the writer writes around the codes: a batch of no code.
+std::string TextOfNoCode(const TBatchFormat& choice) {
+    const auto writer = choice.Format->MakeWriter({.Repeat = choice.Repeat});
+    tovelka::formats::TTextCollector text;
+    writer->Begin(text);
+    writer->End(text);
+    return text.Text();
+}
+
+// Why the format refuses the name of a line whose rows all convert, as
+// the batch says it; empty for a name it takes.
+std::string NameRefusal(const tovelka::formats::TFormat& format, const std::optional<tovelka::cli::TBatchCode>& code,
+                        std::size_t number) {
+    if (!code || !format.Names.Refusal) return {};
+    try {
+        tovelka::cli::TBatchRows(code->RowsText).ForEach([](const tovelka::TCodeRow&) {});
+    } catch (const tovelka::cli::UsageError&) {
+        return {};
+    } catch (const tovelka::EConvertError&) {
+        return {};
+    }
+    const std::string name = code->Name.value_or("CODE_" + std::to_string(number));
+    const std::optional<std::string> rule = format.Names.Refusal(name);
+    if (!rule) return {};
+    return "name '" + name + "' cannot be written in " + std::string(format.Name) + ": " + *rule;
+}
+
 void CheckBatchLines(std::string_view input) {
-    static const std::vector<std::vector<std::string>> formats = {
-        {"--format", "pronto"}, {"--format", "internal"}, {"--format", "raw"}, {"--format", "mode2"}, {"--repeat"}};
+    static const std::vector<TBatchFormat> formats = BatchFormats();
     if (input.empty()) return;
-    std::vector<std::string> args = {"--batch", "-"};
-    const auto& format = formats[static_cast<unsigned char>(input[0]) % formats.size()];
-    args.insert(args.end(), format.begin(), format.end());
+    const TBatchFormat& choice = formats[static_cast<unsigned char>(input[0]) % formats.size()];
+    const tovelka::formats::TFormat& format = *choice.Format;
+    std::vector<std::string> args = {"--batch", "-", "--format", std::string(format.Name)};
+    if (choice.Repeat) args.push_back("--repeat");
     const std::string_view text = input.substr(1);
     const TRun whole = Run(args, text);
+    const std::string noCode = TextOfNoCode(choice);
+
+    // The codes of the lines that do not fail, through the format's writer.
+    const auto writer = format.MakeWriter({.Repeat = choice.Repeat});
+    tovelka::formats::TTextCollector written;
+    writer->Begin(written);
 
     std::string out;
     int status = 0;
@@ -143,7 +198,7 @@ void CheckBatchLines(std::string_view input) {
         }
         const TRun alone = Run(args, lines[i] + '\n');
         if (!tovelka::cli::HoldsACode(lines[i])) {
-            FUZZ_CHECK(alone.Status == 0 && alone.Out.empty(), "line %zu, no code, exited %d", i + 1, alone.Status);
+            FUZZ_CHECK(alone.Status == 0 && alone.Out == noCode, "line %zu, no code, exited %d", i + 1, alone.Status);
             continue;
         }
         ++codes;
@@ -154,24 +209,37 @@ void CheckBatchLines(std::string_view input) {
             FUZZ_CHECK(alone.Status == 2, "line %zu, no code, exited %d", i + 1, alone.Status);
         }
         if (alone.Status == 2) {
-            FUZZ_CHECK(alone.Out.empty(), "line %zu failed and printed \"%s\"", i + 1, alone.Out.c_str());
+            FUZZ_CHECK(alone.Out == noCode, "line %zu failed and printed \"%s\"", i + 1, alone.Out.c_str());
             FUZZ_CHECK(whole.Err.find(where) != std::string::npos, "no message for line %zu", i + 1);
+            if (const std::string refusal = NameRefusal(format, code, codes); !refusal.empty())
+                FUZZ_CHECK(whole.Err.find(where + refusal + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
+                           refusal.c_str(), whole.Err.c_str());
             status = 2;
             continue;
         }
         const std::string name = code->Name.value_or("CODE_" + std::to_string(codes));
-        if (const auto used = names.find(name); used != names.end()) {
-            const std::string message =
-                where + "name '" + name + "' is already used on line " + std::to_string(used->second) + '\n';
-            FUZZ_CHECK(whole.Err.find(message) != std::string::npos, "no message \"%s\"", message.c_str());
+        if (const auto used = names.find(name); format.Names.Unique && used != names.end()) {
+            const std::string message = where + "name '" + name + "' is already used on line " +
+                                        std::to_string(used->second) + "; a " + std::string(format.Name) +
+                                        " file holds each name once";
+            FUZZ_CHECK(whole.Err.find(message + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
+                       message.c_str(), whole.Err.c_str());
             status = 2;
             continue;
         }
         names.emplace(name, i + 1);
+        const tovelka::cli::TBatchRows rows(code->RowsText);
+        writer->Check(name, rows);
+        writer->Code(name, rows, written);
         out += alone.Out;
         status = Worse(status, alone.Status);
     }
-    FUZZ_CHECK(whole.Out == out, "the batch printed \"%s\", its lines \"%s\"", whole.Out.c_str(), out.c_str());
+    // A line too long ends the batch before the writer's end.
+    if (status != 1) writer->End(written);
+    FUZZ_CHECK(whole.Out == written.Text(), "the batch printed \"%s\", the writer \"%s\"", whole.Out.c_str(),
+               written.Text().c_str());
+    if (noCode.empty())
+        FUZZ_CHECK(whole.Out == out, "the batch printed \"%s\", its lines \"%s\"", whole.Out.c_str(), out.c_str());
     FUZZ_CHECK(whole.Status == status, "exit status %d, its lines %d", whole.Status, status);
 }
 

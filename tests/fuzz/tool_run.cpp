@@ -39,6 +39,15 @@ std::size_t SaturatedWarnings(const std::string& err) {
     return count;
 }
 
+std::size_t RejectedWarnings(const std::string& err) {
+    constexpr std::string_view End =
+        " is an empty row code: the generator's range check rejected that row; nothing is printed for it";
+    std::size_t count = 0;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) count += line.ends_with(End) ? 1 : 0;
+    return count;
+}
+
 std::string RowText(const TDecodedRow& row) {
     return std::to_string(row.System) + ',' + std::to_string(row.Command) + ',' + std::to_string(row.Delay) + ',' +
            (row.Toggle ? '1' : '0');

@@ -32,6 +32,9 @@ std::size_t Count(std::string_view text, std::string_view what);
 // end, which no code name can reach).
 std::size_t SaturatedWarnings(const std::string& err);
 
+// The lines of err that warn about an empty row code (counted by their end).
+std::size_t RejectedWarnings(const std::string& err);
+
 // "SYSTEM,COMMAND,DELAY,TOGGLE", as --decode prints a row.
 std::string RowText(const TDecodedRow& row);
 
