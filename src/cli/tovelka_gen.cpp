@@ -21,10 +21,14 @@
 namespace tovelka::cli {
 namespace {
 
-int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& in, std::ostream& out,
-           TMessages& messages) {
-    if (options.FromPath) {
-        const std::unique_ptr<TTextSource> source = OpenTextSource(*options.FromPath, in);
+int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& in, bool inputIsTerminal,
+           std::ostream& out, TMessages& messages) {
+    // Without codes or --from, the codes come on standard input, as with
+    // "--from -"; a terminal there means the user forgot to say where.
+    if (!options.FromPath && options.Positional.empty() && inputIsTerminal)
+        throw UsageError{"--decode reads the CODE arguments, --from FILE, or standard input, which is a terminal here"};
+    if (options.FromPath || options.Positional.empty()) {
+        const std::unique_ptr<TTextSource> source = OpenTextSource(options.FromPath.value_or("-"), in);
         TLineReader lines(*source, limits.MaxLineBytes);
         return RunDecode(lines, {limits.MaxLineBytes, options.Strict}, out, messages);
     }
@@ -36,8 +40,8 @@ int Decode(const GenOptions& options, const TInputLimits& limits, std::istream& 
     return RunDecode(joined, {limits.MaxLineBytes, options.Strict}, out, messages);
 }
 
-int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in, std::ostream& out,
-        TMessages& messages) {
+int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in, bool inputIsTerminal,
+        std::ostream& out, TMessages& messages) {
     if (options.Help) {
         out << UsageText();
         return ExitSuccess;
@@ -46,7 +50,7 @@ int Run(const GenOptions& options, const TInputLimits& limits, std::istream& in,
         out << VersionText;
         return ExitSuccess;
     }
-    if (options.Decode) return Decode(options, limits, in, out, messages);
+    if (options.Decode) return Decode(options, limits, in, inputIsTerminal, out, messages);
     if (options.FromPath) return RunFrom(options, limits, in);
     if (options.BatchPath) return RunBatch(options, limits, in, out, messages);
     return RunGenerate(options, limits, out, messages);
@@ -64,10 +68,10 @@ int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::o
 }
 
 int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-                  const TInputLimits& limits) {
+                  const TInputLimits& limits, bool inputIsTerminal) {
     TMessages messages(err);
     try {
-        return Run(ParseCommandLine(args), limits, in, out, messages);
+        return Run(ParseCommandLine(args), limits, in, inputIsTerminal, out, messages);
     } catch (const UsageError& e) {
         messages.PrintUsageError(e.Message);
         return ExitUsageError;

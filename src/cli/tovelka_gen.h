@@ -38,8 +38,9 @@ struct TInputLimits {
 // terminal (see TMessages).
 int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// The same with other limits, for tests and fuzzing.
+// The same with other limits, for tests and fuzzing. inputIsTerminal: in
+// is a terminal, where --decode does not wait for codes it was not told of.
 int RunTovelkaGen(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-                  const TInputLimits& limits);
+                  const TInputLimits& limits, bool inputIsTerminal = false);
 
 }  // namespace tovelka::cli

@@ -34,6 +34,27 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// Without codes or --from, --decode reads standard input, as "--from -"
+// does, unless it is a terminal: then it says where codes may come from.
+TEST(TovelkaGenDecode, WithoutCodesReadsStandardInputUnlessATerminal) {
+    const std::string code = Generated({"0,12", "5,12,100,1"}) + "\n";
+    const ToolRun piped = RunTovelkaGenProcess({"--decode"}, code);
+    EXPECT_EQ(piped.ExitStatus, 0) << piped.Err;
+    EXPECT_EQ(piped.Out, "0,12,25,0\n5,12,100,1\n");
+
+    std::istringstream in(code);
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunTovelkaGen({"--decode"}, in, out, err, {}, true), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "tovelka-gen: --decode reads the CODE arguments, --from FILE, or standard input, which is a terminal "
+              "here\nTry 'tovelka-gen --help' for more information.\n");
+    // Codes or --from are read as before, whatever standard input is.
+    std::ostringstream out2, err2;
+    EXPECT_EQ(cli::RunTovelkaGen({"--decode", code.substr(0, code.size() - 1)}, in, out2, err2, {}, true), 0);
+    EXPECT_EQ(out2.str(), piped.Out);
+}
+
 TEST(TovelkaGenDecode, CodeArgumentsGiveOneRowPerFrame) {
     const ToolRun run = RunTovelkaGenInProcess(AsArguments(Generated({"0,0", "5,12,100,1"})));
     EXPECT_EQ(run.ExitStatus, 0);
