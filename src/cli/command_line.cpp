@@ -65,7 +65,8 @@ Options:
                             than pronto and internal
   --decode                  read codes back into rows, one
                             SYSTEM,COMMAND,DELAY,TOGGLE per frame: code lines
-                            from --from or the CODE arguments (Pronto of any
+                            from --from, the CODE arguments or, without
+                            either, standard input (Pronto of any
                             carrier, once or repeat part; internal; raw), a
                             mode2 capture, a lircd.conf or a Flipper file
                             (these print "NAME: ROW ..." per code, as
