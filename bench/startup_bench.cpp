@@ -1,9 +1,14 @@
-// Time from process start to the window being mapped on an X server: the real
-// form against a plain Qt window with one label of the same size, both started
-// from startup_probe, alternately. The moment is the X server's MapNotify, seen
-// from outside the program, so everything the program does before the window
-// appears counts, fonts included.
-// Usage: startup_bench PROBE [RUNS]
+// Time from process start to the window being mapped on an X server, seen
+// from outside the program (the X server's MapNotify), so everything the
+// program does before the window appears counts: loading its libraries,
+// static initialisers, plug-ins and fonts included. Two pairs, interleaved:
+// - as a user meets it: the real tovelka executable, with a settings file
+//   present, against startup_baseline, a Qt Widgets program of one label that
+//   links nothing else;
+// - the probe: startup_probe's real form against its labelled window, one
+//   executable, so both load the same libraries: what the form itself costs.
+// Usage: startup_bench [RUNS [TOVELKA]]   (TOVELKA: another tovelka executable
+// to time, say an older build, instead of the one built with this bench)
 // Without DISPLAY it runs itself again under xvfb-run, on a free display.
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -60,17 +65,28 @@ bool WaitForMap(Display* display, pid_t child, int timeoutMs, int* status, bool*
     }
 }
 
-// Milliseconds from just before the spawn to the MapNotify of the probe's window.
-double TimeOneStart(Display* display, const std::string& probe, const char* mode) {
+// Takes the CLIPBOARD selection from whoever holds it, so that a program
+// ended next hands no code over to a clipboard server of its own.
+void TakeClipboard(Display* display, Window owner) {
+    XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), owner, CurrentTime);
+    XSync(display, False);
+}
+
+// Milliseconds from just before the spawn to the MapNotify of the program's window.
+double TimeOneStart(Display* display, Window clipboardOwner, const std::string& program, const char* mode) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(probe.c_str()), const_cast<char*>(mode), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    if (*mode) argv.push_back(const_cast<char*>(mode));
+    argv.push_back(nullptr);
+    const std::string name = std::filesystem::path(program).filename().string() + (*mode ? " " : "") + mode;
 
     XSync(display, True);  // nothing left over from the previous start
     const long long started = MonotonicNanoseconds();
     pid_t pid = 0;
-    if (posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start " + probe);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        Fail("cannot start " + program);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     bool ended = false;
@@ -78,14 +94,15 @@ double TimeOneStart(Display* display, const std::string& probe, const char* mode
     const long long seen = MonotonicNanoseconds();
 
     if (!ended) {
+        TakeClipboard(display, clipboardOwner);
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
-    if (ended) Fail(std::string("startup_probe ") + mode + " ended before its window was mapped");
-    if (!mapped) Fail(std::string("no window of startup_probe ") + mode + " within 20 s");
+    if (ended) Fail(name + " ended before its window was mapped");
+    if (!mapped) Fail("no window of " + name + " within 20 s");
     const bool endedWell =
         (WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    if (!endedWell) Fail(std::string("startup_probe ") + mode + " failed");
+    if (!endedWell) Fail(name + " failed");
     return (seen - started) / 1e6;
 }
 
@@ -103,13 +120,26 @@ std::string LoadAverage() {
     return text;
 }
 
+struct TFigures {
+    const char* name;
+    std::vector<double> times;
+};
+
+void PrintFigures(const TFigures& figures) {
+    const std::vector<double>& t = figures.times;
+    std::printf("  %-22s median %7.1f ms  min %7.1f ms  max %7.1f ms\n", figures.name, Median(t),
+                *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
+}
+
+// Two rows of a code, as a user's TOVELKA.INI holds them: the window builds
+// and copies the code line before it is shown.
+const char* const SettingsFile =
+    "[CheckBoxes]\r\nchkEnabled1=1\r\nchkEnabled2=1\r\n[ComboBoxes]\r\ncbCommand1=12\r\ncbSystem2=5\r\n"
+    "cbCommand2=13\r\n[RadioGroups]\r\ngrpFormat=0\r\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: startup_bench PROBE [RUNS]\n");
-        return 2;
-    }
     if (!std::getenv("DISPLAY")) {
         std::vector<char*> inner{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
                                  const_cast<char*>("-screen 0 1024x768x24")};
@@ -118,20 +148,32 @@ int main(int argc, char** argv) {
         execvp("xvfb-run", inner.data());
         Fail("DISPLAY is not set and xvfb-run cannot be started");
     }
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
     if (runs < 1) Fail("RUNS must be a positive number");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) Fail(std::string("cannot open display ") + std::getenv("DISPLAY"));
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // Never mapped: it only holds the clipboard between starts.
+    const Window clipboardOwner =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
 
-    // The real form reads and writes TOVELKA.INI beside its executable: run a copy in a folder of its own.
+    // tovelka and the probe's form read and write TOVELKA.INI beside their
+    // executable: copies in a folder of their own share one settings file.
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tovelka-startup-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string probe = (folder / "startup_probe").string();
-    std::filesystem::copy_file(argv[1], probe);
+    const std::string tovelka = (folder / "tovelka").string();
+    const std::string baseline = (folder / "startup_baseline").string();
+    std::filesystem::copy_file(TOVELKA_STARTUP_PROBE, probe);
+    std::filesystem::copy_file(argc > 2 ? argv[2] : TOVELKA_PATH, tovelka);
+    std::filesystem::copy_file(TOVELKA_STARTUP_BASELINE, baseline);
+    if (FILE* ini = std::fopen((folder / "TOVELKA.INI").c_str(), "wb")) {
+        std::fputs(SettingsFile, ini);
+        std::fclose(ini);
+    }
     // Qt warns on every start without a runtime folder; Xvfb sessions have none.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const std::filesystem::path runtime = folder / "runtime";
@@ -140,24 +182,35 @@ int main(int argc, char** argv) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
 
+    struct TProgram {
+        const std::string& path;
+        const char* mode;
+        TFigures figures;
+    };
+    TProgram programs[] = {
+        {tovelka, "", {"tovelka", {}}},
+        {baseline, "", {"startup_baseline", {}}},
+        {probe, "form", {"startup_probe form", {}}},
+        {probe, "label", {"startup_probe label", {}}},
+    };
     const std::string loadBefore = LoadAverage();
-    TimeOneStart(display, probe, "form");  // warms the file cache and writes TOVELKA.INI, as a user's start finds it
-    TimeOneStart(display, probe, "label");
-    std::vector<double> form, label;
-    for (int i = 0; i < runs; ++i) {
-        form.push_back(TimeOneStart(display, probe, "form"));
-        label.push_back(TimeOneStart(display, probe, "label"));
-    }
+    // Warms the file cache, as a user's start finds it.
+    for (TProgram& program : programs) TimeOneStart(display, clipboardOwner, program.path, program.mode);
+    for (int i = 0; i < runs; ++i)
+        for (TProgram& program : programs)
+            program.figures.times.push_back(TimeOneStart(display, clipboardOwner, program.path, program.mode));
     std::filesystem::remove_all(folder);
     XCloseDisplay(display);
 
-    const double formMedian = Median(form), labelMedian = Median(label);
-    std::printf("xcb on display %s, %d starts each, load average %s before, %s after\n", std::getenv("DISPLAY"), runs,
-                loadBefore.c_str(), LoadAverage().c_str());
-    std::printf("real form        median %7.1f ms  min %7.1f ms  max %7.1f ms\n", formMedian,
-                *std::min_element(form.begin(), form.end()), *std::max_element(form.begin(), form.end()));
-    std::printf("labelled window  median %7.1f ms  min %7.1f ms  max %7.1f ms\n", labelMedian,
-                *std::min_element(label.begin(), label.end()), *std::max_element(label.begin(), label.end()));
-    std::printf("ratio (median) %.2f\n", formMedian / labelMedian);
+    std::printf("xcb on display %s, %d starts each, interleaved, load average %s before, %s after\n",
+                std::getenv("DISPLAY"), runs, loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("as a user meets it (separate executables, settings file present):\n");
+    PrintFigures(programs[0].figures);
+    PrintFigures(programs[1].figures);
+    std::printf("  ratio (median) %.2f\n", Median(programs[0].figures.times) / Median(programs[1].figures.times));
+    std::printf("probe (one executable, the form against its labelled window):\n");
+    PrintFigures(programs[2].figures);
+    PrintFigures(programs[3].figures);
+    std::printf("  ratio (median) %.2f\n", Median(programs[2].figures.times) / Median(programs[3].figures.times));
     return 0;
 }

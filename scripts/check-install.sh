@@ -66,6 +66,26 @@ out=$("$prefix/bin/tovelka-gen" --version) || fail "tovelka-gen --version"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tovelka" --version) || fail "tovelka --version"
 [ "$out" = "tovelka $version" ] || fail "tovelka --version printed '$out'"
 
+# An installed copy never writes into its program folder, even as root, who
+# may: run the installed tovelka from the bin folder the build was configured
+# for (the installed one mounted over it, in a mount namespace of its own),
+# end it with SIGTERM and look where the settings went. Needs root and unshare.
+configured_bin=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin
+if [ "$(id -u)" -eq 0 ] && [ -d "$configured_bin" ] && unshare --mount true 2>/dev/null; then
+  config=$prefix/config
+  unshare --mount env configured_bin="$configured_bin" prefix="$prefix" config="$config" sh -c '
+    mount --bind "$prefix/bin" "$configured_bin" || exit 1
+    XDG_CONFIG_HOME=$config XDG_CONFIG_DIRS=$prefix/none QT_QPA_PLATFORM=offscreen "$configured_bin/tovelka" &
+    pid=$!
+    sleep 3
+    kill -TERM "$pid"
+    wait "$pid"' >/dev/null 2>&1 || fail "the installed tovelka did not run and end in order from $configured_bin"
+  [ ! -e "$prefix/bin/TOVELKA.INI" ] || fail "the installed tovelka, run as root, wrote TOVELKA.INI into its bin folder"
+  [ -f "$config/tovelka/TOVELKA.INI" ] || fail "the installed tovelka saved no settings under XDG_CONFIG_HOME"
+  rm -rf "$config"
+  echo "check-install: the installed tovelka, run as root, keeps its settings under XDG_CONFIG_HOME"
+fi
+
 # The completion as bash runs it, with and without bash-completion loaded.
 completion=$share/bash-completion/completions/tovelka-gen
 for loader in /usr/share/bash-completion/bash_completion /dev/null; do

@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tovelka {
 namespace {
@@ -47,9 +49,32 @@ bool Exists(const std::string& path) {
 }
 
 // Asked with the effective ids, as the save's open() will be judged.
-bool MayAccess(const std::string& path, int mode) {
+bool MayAccessAsThisProcess(const std::string& path, int mode) {
     return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
 }
+
+// The path with every link and "." or ".." resolved; empty when it does not exist.
+std::string RealPath(const std::string& path) {
+    if (path.empty()) return {};
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
+std::vector<std::string> SplitAtColons(std::string_view list) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = list.find(':', start);
+        parts.emplace_back(list.substr(start, colon - start));
+        if (colon == std::string_view::npos) return parts;
+        start = colon + 1;
+    }
+}
+
+// Fixed when the program is configured: the folder the install puts the
+// executable in (and the one the Debian package does), colon-separated.
+#ifndef TOVELKA_INSTALL_BINDIRS
+#define TOVELKA_INSTALL_BINDIRS ""
+#endif
 
 bool IsFolder(const std::string& path) {
     struct stat status {};
@@ -59,12 +84,16 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 TSettingsFiles ChooseSettingsFiles(const TSettingsPlaceFacts& facts) {
-    const bool portable = facts.BesideExists ? facts.BesideWritable : facts.FolderWritable;
-    if (portable || facts.UserPath.empty()) return {facts.BesidePath, facts.BesidePath, false};
-    const std::string& readPath = facts.UserFileExists ? facts.UserPath
-                                  : facts.BesideExists ? facts.BesidePath
-                                                       : std::string();
-    return {readPath, facts.UserPath, true};
+    if (!facts.Installed) {
+        const bool portable = facts.BesideExists ? facts.BesideWritable : facts.FolderWritable;
+        if (portable || facts.UserPath.empty()) return {facts.BesidePath, facts.BesidePath, false};
+    }
+    const std::string& startingValues = !facts.AdminPath.empty() ? facts.AdminPath
+                                        : facts.BesideExists     ? facts.BesidePath
+                                                                 : facts.AdminPath;
+    // Only an installed copy gets here without a user path.
+    if (facts.UserPath.empty()) return {startingValues, "", false};
+    return {facts.UserFileExists ? facts.UserPath : startingValues, facts.UserPath, true};
 }
 
 std::string UserSettingsPath(const char* xdgConfigHome, const char* home, const std::string& accountHome) {
@@ -86,28 +115,56 @@ std::string UserSettingsPath() {
     return UserSettingsPath(std::getenv("XDG_CONFIG_HOME"), home, IsAbsolute(home) ? std::string() : AccountHome());
 }
 
-TSettingsPlaceFacts ObserveSettingsPlace(std::string besidePath, std::string userPath) {
-    TSettingsPlaceFacts facts;
-    facts.BesideExists = Exists(besidePath);
-    facts.BesideWritable = facts.BesideExists && MayAccess(besidePath, W_OK);
-    if (!besidePath.empty()) {
-        const std::string folder = FolderOf(besidePath);
-        facts.FolderWritable = IsFolder(folder) && MayAccess(folder, W_OK | X_OK);
+std::vector<std::string> AdminSettingsPaths(const char* xdgConfigDirs) {
+    std::vector<std::string> paths;
+    if (xdgConfigDirs != nullptr) {
+        for (const std::string& folder : SplitAtColons(xdgConfigDirs))
+            if (IsAbsolute(folder.c_str()))
+                paths.push_back(Below(Below(WithoutTrailingSlashes(folder), "tovelka"), SettingsFileName));
     }
-    facts.UserFileExists = Exists(userPath);
-    facts.BesidePath = std::move(besidePath);
-    facts.UserPath = std::move(userPath);
+    if (paths.empty()) paths.push_back(Below("/etc/xdg/tovelka", SettingsFileName));
+    return paths;
+}
+
+TSettingsPlaceQuery SettingsPlaceQuery() {
+    TSettingsPlaceQuery query;
+    try {
+        query.BesidePath = SettingsFilePath();
+    } catch (const std::runtime_error&) {
+        // Without its own path the program still has the user's file.
+    }
+    query.UserPath = UserSettingsPath();
+    query.AdminPaths = AdminSettingsPaths(std::getenv("XDG_CONFIG_DIRS"));
+    for (std::string& folder : SplitAtColons(TOVELKA_INSTALL_BINDIRS))
+        if (!folder.empty()) query.InstallBinFolders.push_back(std::move(folder));
+    return query;
+}
+
+TSettingsPlaceFacts ObserveSettingsPlace(const TSettingsPlaceQuery& query) {
+    const TAccessCheck& mayAccess = query.MayAccess ? query.MayAccess : TAccessCheck(MayAccessAsThisProcess);
+    TSettingsPlaceFacts facts;
+    facts.BesidePath = query.BesidePath;
+    facts.UserPath = query.UserPath;
+    facts.BesideExists = Exists(facts.BesidePath);
+    facts.BesideWritable = facts.BesideExists && mayAccess(facts.BesidePath, W_OK);
+    if (!facts.BesidePath.empty()) {
+        const std::string folder = FolderOf(facts.BesidePath);
+        facts.FolderWritable = IsFolder(folder) && mayAccess(folder, W_OK | X_OK);
+        const std::string realFolder = RealPath(folder);
+        for (const std::string& installFolder : query.InstallBinFolders)
+            facts.Installed = facts.Installed || (!realFolder.empty() && RealPath(installFolder) == realFolder);
+    }
+    facts.UserFileExists = Exists(facts.UserPath);
+    for (const std::string& adminPath : query.AdminPaths) {
+        if (!Exists(adminPath)) continue;
+        facts.AdminPath = adminPath;
+        break;
+    }
     return facts;
 }
 
 TSettingsPlaceFacts ObserveSettingsPlace() {
-    std::string besidePath;
-    try {
-        besidePath = SettingsFilePath();
-    } catch (const std::runtime_error&) {
-        // Without its own path the program still has the user's file.
-    }
-    return ObserveSettingsPlace(std::move(besidePath), UserSettingsPath());
+    return ObserveSettingsPlace(SettingsPlaceQuery());
 }
 
 void CreateSettingsFolders(const std::string& filePath) {

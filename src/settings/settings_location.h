@@ -1,20 +1,31 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tovelka {
 
-// Where the window keeps its settings. A copy that may write beside its
-// executable keeps TOVELKA.INI there, as it always has (portable use); an
-// installed copy, whose folder is read-only (/usr/bin), keeps the user's own
-// file under the XDG configuration folder instead, and reads a read-only
-// TOVELKA.INI beside the executable as an administrator's defaults until the
-// user has a file of their own.
+// Where the window keeps its settings.
+//
+// An installed copy (one that runs from the bin folder it was built to be
+// installed in) never writes into its program folder: it keeps the user's
+// own file under the XDG configuration folder, whoever runs it, and until
+// that file exists starts from an administrator's file under
+// XDG_CONFIG_DIRS (/etc/xdg/tovelka/TOVELKA.INI) or from a TOVELKA.INI
+// beside the executable.
+//
+// Any other copy (a build folder, an unpacked archive) keeps TOVELKA.INI
+// beside the executable, as it always has (portable use); only where that
+// file cannot be written does it fall back to the user's file, reading the
+// file beside it until the user has one.
 
 // What decides the place, as seen at one moment.
 struct TSettingsPlaceFacts {
     std::string BesidePath;       // TOVELKA.INI beside the executable; empty when its path is unknown
     std::string UserPath;         // the user's own file; empty when no home folder is known
+    std::string AdminPath;        // the first administrator's file found under XDG_CONFIG_DIRS; empty: none
+    bool Installed = false;       // the executable runs from its install bin folder
     bool BesideExists = false;    // something is at BesidePath (a link counts by what it points to)
     bool BesideWritable = false;  // this process may write what is at BesidePath
     bool FolderWritable = false;  // the executable's folder takes a new file
@@ -22,7 +33,7 @@ struct TSettingsPlaceFacts {
 };
 
 // The file to read at start (empty: none, the initial values stand) and the
-// one to save at exit.
+// one to save at exit (empty: none can be named, the save fails).
 struct TSettingsFiles {
     std::string ReadPath;
     std::string SavePath;
@@ -31,12 +42,11 @@ struct TSettingsFiles {
     friend bool operator==(const TSettingsFiles&, const TSettingsFiles&) = default;
 };
 
-// Beside the executable for reading and saving when it can be written there
-// (an existing writable file, or none yet in a writable folder); otherwise
-// saved to the user's file and read from it, or while it is missing from
-// the file beside the executable, if any. Without a user path both stay
-// beside the executable, so that a failed save names the place it tried.
-// Pure; never fails but for std::bad_alloc.
+// The rule above. A portable copy without a user path stays beside the
+// executable, so that a failed save names the place it tried; an installed
+// copy without one saves nowhere. Starting values for the user's file come
+// from the user's file, else the administrator's, else the one beside the
+// executable. Pure; never fails but for std::bad_alloc.
 TSettingsFiles ChooseSettingsFiles(const TSettingsPlaceFacts& facts);
 
 // The user's file: <config>/tovelka/TOVELKA.INI with <config> the value of
@@ -48,12 +58,39 @@ std::string UserSettingsPath(const char* xdgConfigHome, const char* home, const 
 // The same for this process's environment and account (getpwuid).
 std::string UserSettingsPath();
 
-// Looks at the two paths: existence by stat, permission by faccessat with the
-// effective ids; the folder of besidePath counts as writable when it is a
-// folder in which this process may create a file. Never fails but for
+// The administrators' files, most important first: <dir>/tovelka/TOVELKA.INI
+// for each absolute folder of the colon-separated XDG_CONFIG_DIRS, or for
+// /etc/xdg when it is unset or names none. Pure.
+std::vector<std::string> AdminSettingsPaths(const char* xdgConfigDirs);
+
+// Whether access(2)-style permission mode (W_OK, W_OK | X_OK) is granted on
+// path to this process.
+using TAccessCheck = std::function<bool(const std::string& path, int mode)>;
+
+// What ObserveSettingsPlace looks at.
+struct TSettingsPlaceQuery {
+    std::string BesidePath;
+    std::string UserPath;
+    std::vector<std::string> AdminPaths;         // most important first
+    std::vector<std::string> InstallBinFolders;  // where an installed copy runs from
+    // Asked with the effective ids by default (faccessat with AT_EACCESS), as
+    // the save's open() will be judged; tests put in their own to see the
+    // read-only case when they run as root.
+    TAccessCheck MayAccess;
+};
+
+// The query for this process: TOVELKA.INI beside this executable,
+// UserSettingsPath(), AdminSettingsPaths(XDG_CONFIG_DIRS) and the bin
+// folder fixed when the program was configured.
+TSettingsPlaceQuery SettingsPlaceQuery();
+
+// Looks at the paths: existence by stat, permission by query.MayAccess; the
+// folder of BesidePath counts as writable when it is a folder in which this
+// process may create a file, and as the install bin folder when its real
+// path is the real path of one of InstallBinFolders. Never fails but for
 // std::bad_alloc.
-TSettingsPlaceFacts ObserveSettingsPlace(std::string besidePath, std::string userPath);
-// The same for TOVELKA.INI beside this executable and UserSettingsPath().
+TSettingsPlaceFacts ObserveSettingsPlace(const TSettingsPlaceQuery& query);
+// The same for SettingsPlaceQuery().
 TSettingsPlaceFacts ObserveSettingsPlace();
 
 // Creates the missing folders above the file, each with mode 0700 (less

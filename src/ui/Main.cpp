@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "export/code_file_writers.h"
+#include "settings/ini_file_exception.h"
 #include "settings/parameter_table.h"
 #include "settings/settings_store.h"
 #include "ui/vcl/qt_text.h"
@@ -9,6 +10,8 @@
 
 #include <QIcon>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
 
 #include <iterator>
 
@@ -29,6 +32,35 @@ std::vector<std::string> NumberTexts(int last) {
     std::vector<std::string> texts;
     for (int i = 0; i <= last; ++i) texts.push_back(std::to_string(i));
     return texts;
+}
+
+// Gives the window its icon once the window is first exposed, that is on the
+// screen: rendering the SVG before would delay the window's appearance.
+class TIconOnceShown : public QObject {
+public:
+    explicit TIconOnceShown(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWindow* handle = window_->windowHandle();
+        if (watched == window_ && event->type() == QEvent::Show && handle) {
+            handle->installEventFilter(this);
+        } else if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+            window_->removeEventFilter(this);
+            handle->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                window_->setWindowIcon(QIcon(":/tovelka.svg"));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+void SetIconOnceShown(QWidget* window) {
+    new TIconOnceShown(window);
 }
 
 }  // namespace
@@ -95,7 +127,7 @@ void TfrmMain::LayOut() {
     // The fifty row controls show the form's font; the others set their own.
     // One font for the form resolves once instead of fifty times at start-up.
     SetFont(RowFont());
-    Widget()->setWindowIcon(QIcon(":/tovelka.svg"));
+    SetIconOnceShown(Widget());
 
     struct Heading {
         TLabel* label;
@@ -174,7 +206,21 @@ void TfrmMain::NameForAccessibility() {
 void TfrmMain::BindEvents() {
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
-    const TNotifyEvent parameterChange = [this](TObject* Sender) { ParameterChange(Sender); };
+    // Each change also restarts the wait before the settings are saved.
+    settingsSaveTimer_ = new QTimer(Widget());
+    settingsSaveTimer_->setSingleShot(true);
+    settingsSaveTimer_->setInterval(SettingsSaveDelayMs);
+    QObject::connect(settingsSaveTimer_, &QTimer::timeout, settingsSaveTimer_, [this] {
+        try {
+            SaveSettingsFile();
+        } catch (...) {
+            // Said once, by the save at the end of the run.
+        }
+    });
+    const TNotifyEvent parameterChange = [this](TObject* Sender) {
+        settingsSaveTimer_->start();
+        ParameterChange(Sender);
+    };
     for (int i = 0; i < RowCount; ++i) {
         chkEnabled[i]->OnClick = parameterChange;
         chkToggle[i]->OnClick = parameterChange;
@@ -200,9 +246,16 @@ void TfrmMain::FormCreate(TObject* Sender) {
 }
 
 void TfrmMain::FormDestroy(TObject*) {
+    settingsSaveTimer_->stop();
+    SaveSettingsFile();
+}
+
+void TfrmMain::SaveSettingsFile() {
     TSettingValues values = InitialSettingValues();
     for (std::size_t i = 0; i < values.size(); ++i) CollectValue(i, values[i]);
     const TSettingsFiles files = ChooseSettingsFiles(SettingsPlace());
+    // An installed copy that knows no home folder has nowhere to save.
+    if (files.SavePath.empty()) throw EIniFileException("Unable to write to $XDG_CONFIG_HOME/tovelka/TOVELKA.INI");
     if (files.SavesToUserFile) CreateSettingsFolders(files.SavePath);
     SaveSettings(values, files.SavePath);
 }

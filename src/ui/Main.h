@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
 namespace tovelka {
 
 // The one window: ten rows of RC5 frame parameters, the layout choice, the
@@ -46,6 +48,11 @@ public:
     // destruction: the file system as it stands, unless a test puts in its own.
     std::function<TSettingsPlaceFacts()> SettingsPlace = [] { return ObserveSettingsPlace(); };
 
+    // How long the settings wait after the last change before they are saved
+    // while the window runs, so that a lost display, a crash or SIGKILL loses
+    // at most that much; the save at the end of the run still follows.
+    static constexpr int SettingsSaveDelayMs = 1000;
+
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void ParameterChange(TObject* Sender);
@@ -73,6 +80,11 @@ private:
     std::string ShownText(std::size_t i, TControlKind kind) const;
     std::vector<TRowTexts> ReadRows() const;
     std::optional<std::string> AskForSavePath();
+    // Saves every parameter control where SettingsPlace says; throws as
+    // SaveSettings does.
+    void SaveSettingsFile();
+
+    QTimer* settingsSaveTimer_ = nullptr;
 
     std::vector<TControl*> parameters_;
     // While a control still shows what a restored text turned into, the file

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tovelka {
 
@@ -19,10 +20,16 @@ struct TClipboardAtEnd {
 // exactly the window's code. Wayland, offscreen and minimal platforms never.
 bool ShouldServeClipboard(const TClipboardAtEnd& state);
 
+// The X display the window opens on, which a clipboard server must use too:
+// the value of Qt's last "-display NAME" (or "--display NAME") among args
+// (without the program name, as given before Qt takes its own arguments
+// out), else environmentDisplay (DISPLAY; null when unset). Pure.
+std::string DisplayOfWindow(const std::vector<std::string>& args, const char* environmentDisplay);
+
 // Called once the window has closed, while Qt still runs: looks at the
 // clipboard and, if ShouldServeClipboard, starts the clipboard server with
-// code. Never throws: a failure is written to standard error and the
+// code on display (the X display the window used; empty: the environment's). Never throws: a failure is written to standard error and the
 // application ends as it would have.
-void HandOverClipboard(const std::string& code) noexcept;
+void HandOverClipboard(const std::string& code, const std::string& display) noexcept;
 
 }  // namespace tovelka

@@ -1,10 +1,12 @@
 #include "ui/clipboard_server.h"
 
 #include "ui/vcl/qt_text.h"
+#include "ui/x11_clipboard.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +26,7 @@ namespace tovelka {
 namespace {
 
 constexpr std::size_t MaxInputBytes = (64u << 20) + 32;
+constexpr int OwnerCheckIntervalMs = 500;
 
 std::runtime_error SystemError(const std::string& what, int error) {
     return std::runtime_error(what + ": " + std::strerror(error));
@@ -55,9 +59,18 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// Our environment, with DISPLAY set to display unless that is empty.
+std::vector<std::string> EnvironmentFor(const std::string& display) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (display.empty() || std::strncmp(*variable, "DISPLAY=", 8) != 0) variables.emplace_back(*variable);
+    if (!display.empty()) variables.push_back("DISPLAY=" + display);
+    return variables;
+}
+
 // Spawns the server reading from input; every other descriptor of ours stays
 // closed to it, so that it holds neither our terminal nor our pipes.
-void Spawn(int input) {
+void Spawn(int input, const std::string& display) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
@@ -82,8 +95,12 @@ void Spawn(int input) {
     std::string name = ToStdString(QCoreApplication::applicationFilePath());
     std::string option = ClipboardServerOption;
     char* argv[] = {name.data(), option.data(), nullptr};
+    std::vector<std::string> environment = EnvironmentFor(display);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, environ);
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw SystemError("cannot start the clipboard server", spawned);
@@ -138,7 +155,7 @@ bool ReadInput(std::string& text) {
 
 }  // namespace
 
-void StartClipboardServer(const std::string& text) {
+void StartClipboardServer(const std::string& text, const std::string& display) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw SystemError("cannot start the clipboard server", errno);
     TFd pipeReader(ends[0]), writer(ends[1]);
@@ -146,12 +163,16 @@ void StartClipboardServer(const std::string& text) {
     TFd reader(fcntl(pipeReader.Get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
     if (reader.Get() < 0) throw SystemError("cannot start the clipboard server", errno);
     pipeReader.Close();
-    Spawn(reader.Get());
+    Spawn(reader.Get(), display);
     reader.Close();
     WriteAll(writer.Get(), Framed(text));
 }
 
 int RunClipboardServer(int argc, char** argv) {
+    // Started through /proc/self/exe, the kernel would call it "exe"; ps -C
+    // and pgrep look for the program's own name.
+    const std::string name = std::strrchr(argv[0], '/') ? std::strrchr(argv[0], '/') + 1 : argv[0];
+    prctl(PR_SET_NAME, name.empty() ? "tovelka" : name.c_str(), 0, 0, 0);
     std::string input;
     const bool read = ReadInput(input);
     const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -168,11 +189,21 @@ int RunClipboardServer(int argc, char** argv) {
     unsetenv("SESSION_MANAGER");
     QGuiApplication application(argc, argv);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) QCoreApplication::quit();
+    // Ends as soon as the X server says another client owns the clipboard:
+    // another program's copy, or a helper of ours started after this one.
+    const auto stillOwner = [] { return ClipboardOwnedHere().value_or(false); };
+    QObject::connect(clipboard, &QClipboard::changed, &application, [&stillOwner](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !stillOwner()) QCoreApplication::quit();
     });
+    // A change Qt does not report (a loss it takes for an earlier event) is
+    // still seen within the interval.
+    QTimer ownerCheck;
+    QObject::connect(&ownerCheck, &QTimer::timeout, &application, [&stillOwner] {
+        if (!stillOwner()) QCoreApplication::quit();
+    });
+    ownerCheck.start(OwnerCheckIntervalMs);
     clipboard->setText(ToQString(*text));
-    if (!clipboard->ownsClipboard()) return 1;
+    if (!clipboard->ownsClipboard() || !stillOwner()) return 1;
     return application.exec() == 0 ? 0 : 1;
 }
 

@@ -12,18 +12,21 @@ inline constexpr const char* ClipboardServerOption = "--serve-clipboard";
 
 // Starts this executable in that mode, detached in a session of its own with
 // no terminal, in the root folder, with standard output and error on
-// /dev/null and no other descriptor of ours, and writes text to its standard input. Returns once the text is handed
+// /dev/null and no other descriptor of ours, on the X display named display
+// (empty: DISPLAY as it is), and writes text to its standard input. Returns once the text is handed
 // over, without waiting for the server. Throws std::runtime_error "cannot start the clipboard server: REASON" or
 // "cannot hand the text to the clipboard server: REASON".
-void StartClipboardServer(const std::string& text);
+void StartClipboardServer(const std::string& text, const std::string& display);
 
-// The server itself (main of the hidden mode): reads its standard input to
-// the end, owns the clipboard with that text as plain text, and ends as soon
-// as another program takes the clipboard. Reads or writes no other state.
-// Returns the exit status: 0 once the clipboard is taken, or at once when the
-// text is empty; 1 when the input cannot be read, is not a whole text as
-// framed above or exceeds 64 MiB, or the clipboard cannot be taken. Qt ends
-// the process itself if the X server goes away.
+// The server itself (main of the hidden mode): names its process after its
+// argv[0] (not "exe"), reads its standard input to the end, owns the
+// clipboard with that text as plain text, and ends as soon as the X server
+// names another owner: another program's copy, or a later server of ours.
+// Reads or writes no other state. Returns the exit status: 0 once the
+// clipboard is taken, or at once when the text is empty; 1 when the input
+// cannot be read, is not a whole text as framed above or exceeds 64 MiB, or
+// the clipboard cannot be taken (another client took it first). Qt ends the
+// process itself if the X server goes away.
 int RunClipboardServer(int argc, char** argv);
 
 }  // namespace tovelka

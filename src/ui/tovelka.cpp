@@ -3,8 +3,10 @@
 #include "ui/clipboard_handover.h"
 #include "ui/clipboard_server.h"
 #include "ui/vcl/application.h"
+#include "ui/window_destroy_watch.h"
 #include "ui/window_info.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -17,8 +19,11 @@ int main(int argc, char* argv[]) {
         std::cout << *text << std::flush;
         return std::cout ? 0 : 1;
     }
+    // Qt takes "-display NAME" out of argv; a clipboard server needs it later.
+    const std::string display = DisplayOfWindow({argv + 1, argv + argc}, std::getenv("DISPLAY"));
     Application->Initialize(argc, argv);
     Application->CreateForm(frmMain);
+    const TWindowDestroyWatch destroyWatch(frmMain->Widget());
     // The code the window shows as it closes; on X11 it must outlive the
     // window on the clipboard, which the window has copied it to.
     std::string code;
@@ -26,7 +31,7 @@ int main(int argc, char* argv[]) {
         code = frmMain->mmCode->Text();
         if (formDestroy) formDestroy(sender);
     };
-    Application->OnEnd = [&code](TObject*) { HandOverClipboard(code); };
+    Application->OnEnd = [&code, &display](TObject*) { HandOverClipboard(code, display); };
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

@@ -5,6 +5,10 @@
 # With no clipboard manager running, the code stays on the clipboard after the
 # window has ended, served by tovelka's own background process until another
 # program copies something.
+# It also ends the window the hard ways (its X window destroyed from outside,
+# its X server killed), leaves the save dialog in folders whose entries block
+# a reader, and races clipboard servers against each other: at most one may
+# be left.
 # Usage: window_e2e_test.sh TOVELKA_EXECUTABLE CLOSE_WINDOW_TOOL FAKE_CLIPBOARD_MANAGER
 set -euo pipefail
 
@@ -22,9 +26,11 @@ work=$(realpath "$(mktemp -d)")
 # The clipboard servers of this run only: they run this copy of the executable.
 servers() { pgrep -f "^$work/tovelka --serve-clipboard\$" || true; }
 manager=""
+own_xvfb=""
 cleanup() {
-  for p in $(servers) $manager; do kill "$p" 2>/dev/null || true; done
+  for p in $(servers) $manager $own_xvfb; do kill "$p" 2>/dev/null || true; done
   [ -z "$manager" ] || wait "$manager" 2>/dev/null || true
+  [ -z "$own_xvfb" ] || wait "$own_xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,6 +50,17 @@ expect_clipboard() {
     sleep 0.1
   done
   fail "clipboard: expected $(printf '%q' "$expected"), got: $got"
+}
+
+# Waits up to two seconds until no more than the given number of clipboard servers run.
+expect_servers_at_most() {
+  local found
+  for _ in $(seq 1 20); do
+    found=$(servers)
+    [ "$(printf '%s\n' "$found" | grep -c .)" -le "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: $(printf '%s\n' "$found" | grep -c .) clipboard servers run, at most $1 may"
 }
 
 # Prints the one clipboard server that runs.
@@ -174,4 +191,163 @@ start_window "fifth run, with a clipboard manager"
 expect_clipboard "$command12"$'\r\n'
 exit_with_space "fifth run, with a clipboard manager"
 [ -z "$(servers)" ] || fail "a clipboard server started though a clipboard manager runs"
+kill "$manager"
+wait "$manager" 2>/dev/null || true
+manager=""
+copy_elsewhere other
+
+# Waits for the process to end; sets status.
+wait_for_end() {
+  for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "tovelka did not end ($2)"
+  status=0
+  wait "$1" || status=$?
+}
+
+# The window destroyed from outside (xdotool windowclose is XDestroyWindow):
+# the run ends in order and saves what the user set.
+start_window "destroyed from outside"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+click_at 66 72  # row 2: Enabled
+xdotool windowclose "$window"
+wait_for_end "$pid" "its window was destroyed from outside"
+[ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed; stderr: $(cat "$work/stderr")"
+grep -q $'^chkEnabled2=1\r$' "$ini" || fail "settings not saved when the window was destroyed from outside"
+copy_elsewhere other
+expect_servers_at_most 0 "after the window was destroyed and another program copied"
+
+# The save dialog in a folder of FIFOs without writers and in /proc: the
+# window goes on serving its clipboard, and SIGTERM still ends it in order.
+mkdir "$work/fifos"
+mkfifo "$work/fifos/a" "$work/fifos/b"
+start_window "save dialog"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+for _ in $(seq 1 50); do
+  two_rows=$(clipboard)
+  [ -n "$two_rows" ] && [ "$two_rows" != other ] && break
+  sleep 0.1
+done
+click_at 288 569  # Save as binary
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name '^$' | grep -v "^$window\$" | head -n 1) ||
+  fail "the save dialog did not open"
+for folder in "$work/fifos/" /proc/; do
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$folder"
+  xdotool key Return
+  sleep 1
+  [ "$(timeout 1 xclip -o -selection clipboard 2>/dev/null)" = "$two_rows" ] ||
+    fail "the clipboard was not served within a second with the save dialog in $folder"
+done
+rm "$ini"
+kill -TERM "$pid"
+wait_for_end "$pid" "SIGTERM with the save dialog open"
+[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM in the save dialog; stderr: $(cat "$work/stderr")"
+grep -q $'^cbCommand1=12\r$' "$ini" || fail "settings not saved on SIGTERM with the save dialog open"
+copy_elsewhere other
+expect_servers_at_most 0 "after the save dialog run"
+
+# A signal's end whose save fails: no box waits, the message goes to
+# standard error and the exit status is 1.
+start_window "failing save at a signal"
+rm "$ini"
+mkdir "$ini"
+kill -TERM "$pid"
+wait_for_end "$pid" "SIGTERM with a save that fails"
+rmdir "$ini"
+[ "$status" -eq 1 ] || fail "exit status $status after SIGTERM with a failing save"
+grep -q "^tovelka: Unable to write to $ini\.\$" "$work/stderr" || fail "stderr: $(cat "$work/stderr")"
+printf '[CheckBoxes]\r\nchkEnabled1=1\r\n[ComboBoxes]\r\ncbCommand1=12\r\n' >"$ini"
+copy_elsewhere other
+
+# Started with -display and no DISPLAY, the clipboard server still finds the
+# display, and ps knows it by the program's name.
+display=$DISPLAY
+env -u DISPLAY ./tovelka -display "$display" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' | head -n 1) ||
+  fail "the window did not appear with -display"
+expect_clipboard "$command12"$'\r\n'
+kill -TERM "$pid"
+wait_for_end "$pid" "-display"
+[ "$status" -eq 0 ] || fail "exit status $status with -display; stderr: $(cat "$work/stderr")"
+expect_clipboard "$command12"$'\r\n'
+server=$(the_server)
+[ "$(ps -o comm= -p "$server")" = tovelka ] || fail "the clipboard server is called $(ps -o comm= -p "$server")"
+ps -C tovelka -o pid= | grep -qw "$server" || fail "ps -C tovelka misses the clipboard server"
+
+# A new hand-over replaces a server of ours that still runs.
+printf '4\nnext' | ./tovelka --serve-clipboard &
+expect_clipboard next
+expect_gone_soon "$server" "the older clipboard server outlived a newer one"
+expect_servers_at_most 1 "after a second hand-over"
+
+# Races: two servers started at the same moment, two windows ended by one
+# kill, a window closed while the next one starts. At most one server is
+# left each time, and none once another program copies.
+for round in 1 2 3 4 5; do
+  printf '5\nfirst' | ./tovelka --serve-clipboard &
+  printf '6\nsecond' | ./tovelka --serve-clipboard &
+  sleep 0.5
+  expect_servers_at_most 1 "two servers started at once (round $round)"
+  copy_elsewhere other
+  expect_servers_at_most 0 "two servers started at once, then another program copied (round $round)"
+done
+for round in 1 2 3; do
+  ./tovelka >/dev/null 2>&1 &
+  first=$!
+  ./tovelka >/dev/null 2>&1 &
+  second=$!
+  for _ in $(seq 1 200); do
+    [ "$(xdotool search --onlyvisible --name '^Learned code generator' | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool search --onlyvisible --name '^Learned code generator' | wc -l)" -ge 2 ] ||
+    fail "the two windows did not appear (round $round)"
+  kill -TERM "$first" "$second"
+  wait_for_end "$first" "two windows ended by one kill"
+  wait_for_end "$second" "two windows ended by one kill"
+  expect_servers_at_most 1 "two windows ended by one kill (round $round)"
+  copy_elsewhere other
+  expect_servers_at_most 0 "two windows ended by one kill, then another program copied (round $round)"
+done
+for round in 1 2 3; do
+  start_window "close then start (round $round)"
+  kill -TERM "$pid"
+  ./tovelka >/dev/null 2>&1 &
+  next=$!
+  wait_for_end "$pid" "close then start"
+  timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' >/dev/null ||
+    fail "the next window did not appear (round $round)"
+  expect_clipboard "$command12"$'\r\n'
+  kill -TERM "$next"
+  wait_for_end "$next" "close then start"
+  expect_servers_at_most 1 "a window closed while the next one started (round $round)"
+  copy_elsewhere other
+  expect_servers_at_most 0 "close then start, then another program copied (round $round)"
+done
+
+# The X server goes away two seconds after a change: the change is in
+# TOVELKA.INI all the same. On an X server of its own, which this kills.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display_number" >/dev/null 2>&1 &
+own_xvfb=$!
+own_display=""
+for _ in $(seq 1 100); do
+  own_display=$(tr -dc 0-9 <"$work/display_number")
+  [ -n "$own_display" ] && break
+  sleep 0.1
+done
+[ -n "$own_display" ] || fail "no X server of its own"
+DISPLAY=:$own_display ./tovelka >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+window=$(DISPLAY=:$own_display timeout 20 xdotool search --sync --onlyvisible --name '^Learned code generator' |
+  head -n 1) || fail "the window did not appear on its own X server"
+eval "$(DISPLAY=:$own_display xdotool getwindowgeometry --shell "$window")"
+DISPLAY=:$own_display xdotool mousemove --sync $((X + 66)) $((Y + 104)) click 1  # row 3: Enabled
+sleep 2
+kill -KILL "$own_xvfb"
+wait "$own_xvfb" 2>/dev/null || true
+own_xvfb=""
+wait_for_end "$pid" "its X server went away"
+grep -q $'^chkEnabled3=1\r$' "$ini" || fail "the change made two seconds before the X server went away is lost"
 echo "window end-to-end: passed"

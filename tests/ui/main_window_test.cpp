@@ -447,11 +447,54 @@ TEST_F(MainWindow, AFailedSaveIsShown) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write to " + iniPath + "."});
 }
 
-// The place as an installed copy sees it, under /usr/bin: the user may write
-// neither beside the executable nor into its folder.
+// The icon is drawn once the window is on the screen, not before it appears.
+TEST_F(MainWindow, GetsItsIconOnceShown) {
+    form = std::make_unique<TfrmMain>();
+    form->DoCreate();
+    EXPECT_TRUE(form->Widget()->windowIcon().name().isEmpty() && form->Widget()->windowIcon().cacheKey() ==
+                                                                    QApplication::windowIcon().cacheKey());
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Widget()->windowIcon().cacheKey() !=
+                                                QApplication::windowIcon().cacheKey(); }));
+    EXPECT_FALSE(form->Widget()->windowIcon().pixmap(32, 32).isNull());
+}
+
+// A change is saved a quiet while later, while the window still runs, so a
+// lost display or a kill keeps it; each change restarts the wait.
+TEST_F(MainWindow, AChangeIsSavedAQuietWhileLater) {
+    TfrmMain& f = Create();
+    Click(f.chkEnabled[0]->Widget());
+    QTest::qWait(TfrmMain::SettingsSaveDelayMs / 2);
+    Click(f.chkEnabled[1]->Widget());
+    QTest::qWait(TfrmMain::SettingsSaveDelayMs / 2 + 100);
+    EXPECT_FALSE(fs::exists(iniPath)) << "saved before the changes had stopped for a while";
+    QTest::qWait(TfrmMain::SettingsSaveDelayMs);
+    const std::string saved = fs::exists(iniPath) ? ReadFileBytes(iniPath) : "";
+    EXPECT_NE(saved.find("chkEnabled1=1\r\nchkEnabled2=1\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// A save that fails meanwhile shows nothing: the end of the run says it once.
+TEST_F(MainWindow, AFailingSaveWhileRunningShowsNoBox) {
+    TfrmMain& f = Create();
+    fs::create_directory(iniPath);
+    Click(f.chkEnabled[0]->Widget());
+    QTest::qWait(TfrmMain::SettingsSaveDelayMs + 300);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    f.DoDestroy();
+    fs::remove(iniPath);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to write to " + iniPath + "."});
+}
+
+// The place as an installed copy sees it, as if this test's folder were the
+// install bin folder; as root, or as an owner of the folder, it may write there.
 TSettingsPlaceFacts AsInstalled() {
-    TSettingsPlaceFacts facts = ObserveSettingsPlace();
-    facts.BesideWritable = facts.FolderWritable = false;
+    TSettingsPlaceQuery query = SettingsPlaceQuery();
+    query.AdminPaths.clear();
+    TSettingsPlaceFacts facts = ObserveSettingsPlace(query);
+    facts.Installed = true;
+    facts.BesideWritable = facts.FolderWritable = true;
     return facts;
 }
 
@@ -480,6 +523,10 @@ TEST_F(MainWindow, AnInstalledCopyKeepsTheSettingsInTheUsersFile) {
     EXPECT_NE(ReadFileBytes(userPath).find("chkEnabled2=1\r\nchkEnabled3=1\r\n"), std::string::npos);
 
     WriteFileBytes(userPath, "[CheckBoxes]\r\nchkEnabled4=1\r\n");
+    fs::remove(iniPath);
+    f = start();
+    f->DoDestroy();
+    EXPECT_FALSE(fs::exists(iniPath)) << "an installed copy wrote beside its executable";
     f = start();
     EXPECT_FALSE(f->chkEnabled[1]->Checked());
     EXPECT_TRUE(f->chkEnabled[3]->Checked());

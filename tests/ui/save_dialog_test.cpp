@@ -2,9 +2,16 @@
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "ui/vcl/form.h"
+#include "ui/vcl/plain_icon_provider.h"
 #include "ui/vcl/save_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +71,52 @@ TEST_F(SaveDialogTest, TheRealDialogRemembersTheChosenPath) {
     EXPECT_EQ(dialog->FileName(), existing.toStdString());
     ASSERT_EQ(preselected.size(), 2u);
     EXPECT_EQ(preselected[1], QStringList{existing});
+}
+
+// Folders whose entries block a reader: a FIFO with no writer, /proc (as
+// root /proc/kmsg waits for the kernel's next message). The dialog lists
+// them while its loop keeps running, and a quit request still ends it.
+TEST_F(SaveDialogTest, TheRealDialogOpensAnyFolderWithoutReadingItsEntries) {
+    const test::TTempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    for (const std::string& last : {folder.File("pipe"), std::string("/proc/kmsg"), std::string("/proc/")}) {
+        SCOPED_TRACE(last);
+        dialog->SetPathProvider([&last](const std::string&) { return last; });
+        ASSERT_TRUE(dialog->Execute());
+        dialog->SetPathProvider(nullptr);
+
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(20);
+        test::TModalWatcher watcher([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fileDialog, nullptr);
+            EXPECT_NE(dynamic_cast<const TPlainIconProvider*>(fileDialog->iconProvider()), nullptr);
+            QTest::qWait(500);
+            fileDialog->reject();
+        });
+        EXPECT_FALSE(dialog->Execute());
+        EXPECT_GE(ticks, 5) << "the dialog's loop stood still";
+    }
+}
+
+// What the icons and type names are made of: stat alone, never the contents.
+TEST(PlainIconProvider, NamesEntriesByWhatStatTells) {
+    const test::TTempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    test::WriteFileBytes(folder.File("code.bin"), "");
+    test::WriteFileBytes(folder.File("code"), "");
+    const TPlainIconProvider icons;
+    const std::pair<std::string, QString> cases[] = {
+        {folder.File("pipe"), "File"},   {folder.File("code"), "File"}, {folder.File("code.bin"), "bin File"},
+        {folder.Path(), "Folder"},       {"/", "Drive"},                {"/proc/kmsg", "File"},
+    };
+    for (const auto& [path, type] : cases) {
+        const QFileInfo info(QString::fromStdString(path));
+        EXPECT_EQ(icons.type(info), type) << path;
+        EXPECT_FALSE(icons.icon(info).isNull() && !icons.icon(QFileIconProvider::File).isNull()) << path;
+    }
 }
 
 }  // namespace

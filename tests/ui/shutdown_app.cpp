@@ -1,6 +1,7 @@
 // A small application for the shut-down test: it says when its loop runs and
 // when its form's destroy handler runs. With --box it waits in an error box;
-// with --nohup it starts with SIGHUP ignored, as `nohup` starts a program.
+// with --nohup it starts with SIGHUP ignored, as `nohup` starts a program;
+// with --failing-destroy its destroy handler fails as a save that cannot write.
 #include "ui/vcl/application.h"
 #include "ui/vcl/button.h"
 #include "ui/vcl/form.h"
@@ -10,10 +11,12 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
 bool waitInBox = false;
+bool failInDestroy = false;
 
 class TShutdownForm : public tovelka::TForm {
 public:
@@ -27,7 +30,10 @@ public:
                 if (waitInBox) tovelka::Application->ShowException("waiting");
             });
         };
-        OnDestroy = [](tovelka::TObject*) { std::cout << "destroyed" << std::endl; };
+        OnDestroy = [](tovelka::TObject*) {
+            std::cout << "destroyed" << std::endl;
+            if (failInDestroy) throw std::runtime_error("Unable to write to /nowhere/TOVELKA.INI");
+        };
     }
 };
 
@@ -35,11 +41,12 @@ public:
 
 int main(int argc, char* argv[]) {
     waitInBox = argc > 1 && std::strcmp(argv[1], "--box") == 0;
+    failInDestroy = argc > 1 && std::strcmp(argv[1], "--failing-destroy") == 0;
     if (argc > 1 && std::strcmp(argv[1], "--nohup") == 0) std::signal(SIGHUP, SIG_IGN);
     tovelka::Application->Initialize(argc, argv);
     TShutdownForm* form = nullptr;
     tovelka::Application->CreateForm(form);
     tovelka::Application->Run();
     std::cout << "exiting" << std::endl;
-    return 0;
+    return tovelka::Application->ExitCode();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,28 @@ TEST(ShutdownIgnoredSignalTest, HangUpIgnoredAtStartStaysIgnored) {
     EXPECT_FALSE(application.waitForFinished(1000));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     ExpectOrderlyEnd(application, output);
+}
+
+// A failed save at a signal's end waits for nobody: no box, the message on
+// standard error, exit status 1.
+TEST_P(ShutdownTest, AFailureAtASignalsEndGoesToStandardError) {
+    if (GetParam().argument[0] != '\0') GTEST_SKIP() << "one run per signal";
+    QProcess application;
+    QByteArray output;
+    ASSERT_NO_FATAL_FAILURE(StartRunning(application, "--failing-destroy", output));
+    ASSERT_EQ(::kill(static_cast<pid_t>(application.processId()), GetParam().signal), 0);
+    ASSERT_TRUE(application.waitForFinished(10000)) << "a box waits for an answer";
+    output += application.readAllStandardOutput();
+    EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(application.exitCode(), 1);
+    EXPECT_EQ(output, "running\ndestroyed\nexiting\n");
+    // Qt may have its own warnings before; the message is the last line.
+    const std::string errors = application.readAllStandardError().toStdString();
+    const std::string message = "ui_shutdown_app: Unable to write to /nowhere/TOVELKA.INI.\n";
+    EXPECT_TRUE(errors.size() >= message.size() && errors.compare(errors.size() - message.size(), message.size(),
+                                                                  message) == 0 &&
+                (errors.size() == message.size() || errors[errors.size() - message.size() - 1] == '\n'))
+        << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShutdownTest,

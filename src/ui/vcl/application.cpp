@@ -14,6 +14,7 @@
 #include <QSessionManager>
 
 #include <exception>
+#include <iostream>
 
 namespace tovelka {
 
@@ -78,6 +79,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::EndSession() {
+    endingSession_ = true;
     Terminate();
     // Each open menu or dialog runs a loop of its own inside the main loop.
     for (int open = 0; open < 32; ++open) {
@@ -99,6 +101,13 @@ void TApplication::HandleException(TObject*) noexcept {
 
 void TApplication::ShowException(const std::string& message) noexcept {
     try {
+        if (endingSession_) {
+            // A logout or kill waits for nobody: say it where a log keeps it.
+            exitCode_ = 1;
+            const std::string name = ToStdString(QCoreApplication::applicationFilePath());
+            std::cerr << name.substr(name.rfind('/') + 1) << ": " << MessageForDisplay(message) << std::endl;
+            return;
+        }
         QWidget* parent = (mainForm_ && mainForm_->Visible()) ? mainForm_->Widget() : nullptr;
         ShowErrorBox(Title(), MessageForDisplay(message), parent);
     } catch (...) {}
@@ -118,7 +127,10 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-    if (forms_.empty()) terminated_ = false;
+    if (forms_.empty()) {
+        terminated_ = endingSession_ = false;
+        exitCode_ = 0;
+    }
     TForm* adopted = form.get();
     forms_.push_back(std::move(form));
     adopted->DoCreate();

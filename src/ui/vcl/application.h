@@ -21,7 +21,7 @@ class TQuitSignals;
 //         Application->Initialize(argc, argv);
 //         Application->CreateForm(frmMain);
 //         Application->Run();
-//         return 0;
+//         return Application->ExitCode();
 //     }
 class TApplication : public TObject {
 public:
@@ -55,11 +55,19 @@ public:
 
     // Ends the application because the session or the process is ending:
     // Terminate, and close open dialogs and menus so that the loop gets there.
+    // From then on nobody may be there to answer a box: errors go to
+    // standard error instead, and make the exit status 1.
     void EndSession();
+    bool EndingSession() const { return endingSession_; }
+
+    // The process's exit status once Run has returned: 0, or 1 when an error
+    // was reported on standard error while the session ended.
+    int ExitCode() const { return exitCode_; }
 
     // The default error display for the exception being handled (call it
     // inside a catch): a modal error box titled with Title, showing the
     // message with a "." appended by MessageForDisplay. The application goes on.
+    // While the session ends, the message goes to standard error instead.
     void HandleException(TObject* sender) noexcept;
     void ShowException(const std::string& message) noexcept;
 
@@ -87,6 +95,8 @@ private:
     TForm* mainForm_ = nullptr;
     QEventLoop* mainLoop_ = nullptr;
     bool terminated_ = false;
+    bool endingSession_ = false;
+    int exitCode_ = 0;
 };
 
 extern TApplication* const Application;
