@@ -66,10 +66,19 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// The capture as the readers scan it: a duration at a time, in pieces cut
+// at silences.
+TScanResult ScanAsReadersDo(const std::vector<TPlacedDuration>& capture) {
+    TCaptureScanner scanner("value", false);
+    for (const TPlacedDuration& duration : capture) scanner.Add(duration);
+    scanner.Finish(capture.back().Place + 1, "the end of the durations");
+    return scanner.Take();
+}
+
 void ScanAgainstStrict(benchmark::State& state, const std::vector<TPlacedDuration>& capture) {
     const std::vector<TPlacedDuration>& clean = CleanCapture();
     double start = CpuSeconds();
-    for (auto _ : state) benchmark::DoNotOptimize(ScanDurations(capture, "value"));
+    for (auto _ : state) benchmark::DoNotOptimize(ScanAsReadersDo(capture));
     const double scanSeconds = CpuSeconds() - start;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(capture.size()));
 

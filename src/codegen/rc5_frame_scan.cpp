@@ -349,15 +349,19 @@ private:
 };
 
 // ScanDurations without the throw: where no frame is found, the strict
-// reading's error is left in noFrame.
+// reading's error is left in noFrame, when wantError.
 TScanResult ScanPart(std::span<const TPlacedDuration> durations, std::string_view placeName,
-                     std::string_view endName, std::optional<EDecodeError>& noFrame) {
+                     std::string_view endName, std::optional<EDecodeError>& noFrame, bool wantError = true) {
     TScanner scanner(durations, placeName, endName);
     TScanResult found = scanner.Scan();
     // Where the scan found every frame a strict reading would, it found the
     // same rows; only where it may have missed some is the strict reading
     // asked, and it wins when it takes the durations whole.
     if (!found.Rows.empty() && !scanner.MayReadStrictly()) return found;
+    // A strict reading fails at once on a first mark of no half-bit; where
+    // its error is not wanted, it is not made (a capture of much junk would
+    // otherwise throw once for every stretch).
+    if (!wantError && HalfBitsOfMicroseconds(durations.front().Microseconds) == 0) return found;
     try {
         return {DecodeDurations(durations, placeName, endName), {}};
     } catch (const EDecodeError& error) {
@@ -387,10 +391,34 @@ void TCaptureScanner::Add(const TPlacedDuration& duration) {
         return;
     }
     piece_.push_back(duration);
-    // A piece ends after a silence, or, without one, at its longest; the
-    // next piece begins with a mark.
-    if (space && (duration.Microseconds >= SilenceMicroseconds || piece_.size() >= MaxPieceDurations))
+    // A piece ends after a silence; the next piece begins with a mark.
+    if (space && duration.Microseconds >= SilenceMicroseconds) ScanPiece("the end of the durations");
+    else if (space && piece_.size() >= MaxPieceDurations) ReadLongPiece();
+}
+
+// A piece this long without a silence is frames back to back (a code of
+// ours without delays) or no frames at all. Its whole frames are read
+// strictly and the rest begins the next piece; a piece that does not read
+// strictly is scanned as it stands.
+void TCaptureScanner::ReadLongPiece() {
+    TDurationDecoder decoder(placeName_);
+    std::vector<TDecodedRow> rows;
+    std::size_t readUpTo = 0;
+    try {
+        for (std::size_t i = 0; i < piece_.size(); ++i) {
+            decoder.Add(piece_[i]);
+            std::vector<TDecodedRow> finished = decoder.TakeRows();
+            if (finished.empty()) continue;
+            rows.insert(rows.end(), finished.begin(), finished.end());
+            readUpTo = i + 1;
+        }
+    } catch (const EDecodeError&) {
         ScanPiece("the end of the durations");
+        return;
+    }
+    foundAny_ = foundAny_ || !rows.empty();
+    found_.Rows.insert(found_.Rows.end(), rows.begin(), rows.end());
+    piece_.erase(piece_.begin(), piece_.begin() + static_cast<std::ptrdiff_t>(readUpTo));
 }
 
 void TCaptureScanner::Finish(std::size_t end, std::string_view endName) {
@@ -407,7 +435,7 @@ void TCaptureScanner::Finish(std::size_t end, std::string_view endName) {
 
 void TCaptureScanner::ScanPiece(std::string_view endName) {
     std::optional<EDecodeError> noFrame;
-    TScanResult part = ScanPart(piece_, placeName_, endName, noFrame);
+    TScanResult part = ScanPart(piece_, placeName_, endName, noFrame, !firstError_);
     piece_.clear();
     if (noFrame && !firstError_) firstError_ = noFrame;
     foundAny_ = foundAny_ || !part.Rows.empty();

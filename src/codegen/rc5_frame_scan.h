@@ -82,7 +82,8 @@ TScanResult ScanDurations(std::span<const TPlacedDuration> durations, std::strin
 // after every silence (a space of at least SilenceMicroseconds, which ends
 // any frame), and each piece is scanned once it is complete, so a capture
 // of any length is read in the memory of a piece. A piece of more than
-// MaxPieceDurations durations without a silence is scanned as it stands.
+// MaxPieceDurations durations without a silence has its whole frames read
+// strictly (frames back to back) or is scanned as it stands.
 // Strict reads as DecodeDurations does instead (TDurationDecoder).
 class TCaptureScanner {
 public:
@@ -102,6 +103,7 @@ public:
 
 private:
     void ScanPiece(std::string_view endName);
+    void ReadLongPiece();
 
     std::string_view placeName_;
     bool strict_;

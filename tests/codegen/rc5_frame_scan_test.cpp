@@ -344,5 +344,59 @@ TEST(ScanDurations, NothingIsNoFrame) {
                      "token 1: expected a mark, found the end of the line");
 }
 
+TScanResult ScanAsReadersDo(const std::vector<TPlacedDuration>& capture, bool strict = false) {
+    TCaptureScanner scanner("value", strict);
+    for (const TPlacedDuration& duration : capture) scanner.Add(duration);
+    scanner.Finish(capture.empty() ? 1 : capture.back().Place + 1, "the end of the durations");
+    return scanner.Take();
+}
+
+std::vector<TPlacedDuration> PlacedOf(const TDurations& durations) {
+    std::vector<TPlacedDuration> placed;
+    for (const std::uint32_t microseconds : durations) placed.push_back({microseconds, placed.size() + 1});
+    return placed;
+}
+
+// A capture read a duration at a time, in pieces between silences, gives
+// the frames the whole capture gives at once. Junk that spans a silence is
+// a stretch on either side of it, each with its warning.
+TEST(CaptureScanner, ReadsAsTheWholeCaptureIsScanned) {
+    std::vector<TCodeRow> rows = {Row(0, 12, 25), Row(5, 70, 100, true), Row(1, 2, 0), Row(3, 4, 3)};
+    TDurations durations = {5537, 6000};  // noise, then a silence
+    for (const TCodeRow& row : rows) {
+        const TDurations frame = CodeDurations(std::vector{row});
+        durations.insert(durations.end(), frame.begin(), frame.end());
+        durations.insert(durations.end(), {900, 3000});  // a cut-off repeat
+    }
+    const std::vector<TPlacedDuration> capture = PlacedOf(durations);
+    const TScanResult whole = ScanDurations(capture, "value");
+    const TScanResult pieces = ScanAsReadersDo(capture);
+    EXPECT_EQ(RowsText(pieces.Rows), RowsText(whole.Rows));
+    EXPECT_GE(pieces.Warnings.size(), whole.Warnings.size());
+    EXPECT_EQ(pieces.Warnings.front(), whole.Warnings.front());
+    EXPECT_EQ(ScanAsReadersDo({}).Rows.size(), 0u);  // no durations: no frame, no error
+}
+
+// Frames back to back (no delay) have no silence to cut at: a piece as long
+// as MaxPieceDurations has its whole frames read strictly, and the rest
+// begins the next piece. Frames of 0,0 have 26 durations: 10,082 of them
+// stop short of the limit (262,132), 10,083 and 10,084 pass it at
+// different places in a frame.
+TEST(CaptureScanner, FramesBackToBackPastTheLongestPiece) {
+    ASSERT_EQ(TCaptureScanner::MaxPieceDurations, 262144u);
+    for (const std::size_t frames : {10082u, 10083u, 10084u, 10100u}) {
+        const std::vector<TPlacedDuration> capture = PlacedOf(CodeDurations(std::vector<TCodeRow>(frames, Row(0, 0, 0))));
+        const TScanResult found = ScanAsReadersDo(capture);
+        EXPECT_EQ(found.Rows.size(), frames);
+        EXPECT_EQ(RowsText(found.Rows), RowsText(DecodeDurations(capture, "value"))) << frames;
+        EXPECT_TRUE(found.Warnings.empty());
+    }
+    // Junk as long, with no silence, is no frame at all.
+    std::vector<TPlacedDuration> junk = PlacedOf(TDurations(TCaptureScanner::MaxPieceDurations + 2, 300));
+    EXPECT_THROW(ScanAsReadersDo(junk), EDecodeError);
+    // Read strictly, the capture must be frames from end to end.
+    EXPECT_THROW(ScanAsReadersDo(PlacedOf({5537, 6000, 892, 892}), true), EDecodeError);
+}
+
 }  // namespace
 }  // namespace tovelka
