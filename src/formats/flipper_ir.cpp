@@ -235,18 +235,9 @@ void ReadSignal(const TSignal& signal, const TReaderOptions& options, TReadCode&
 }
 
 TReadCode ReadCode(const TSignal& signal, const TReaderOptions& options) {
-    TReadCode code;
-    code.Name = signal.Name;
-    code.Line = signal.Line;
-    code.Where = "line " + std::to_string(signal.Line) + ": signal '" + signal.Name + "': ";
-    try {
-        ReadSignal(signal, options, code);
-    } catch (const EQuotingError& e) {  // ESignalError or EDecodeError
-        code.Rows.clear();
-        code.Warnings.clear();
-        code.Error = code.Where + e.Message();
-    }
-    return code;
+    // ESignalError or EDecodeError stay with the signal.
+    return ReadNamedCode(signal.Name, signal.Line, "signal",
+                         [&](TReadCode& code) { ReadSignal(signal, options, code); });
 }
 
 class TFlipperReader : public TCodeReader {

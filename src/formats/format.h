@@ -177,6 +177,25 @@ std::unique_ptr<TCodeReader> ReaderOf(const TReaderOptions& options) {
         return std::make_unique<TReader>();
 }
 
+// A named code of a file (kind: "code", "signal"), read by read(code); an
+// error it throws stays with that code, which then has no rows, so the
+// other codes of the file still read.
+template <class TRead>
+TReadCode ReadNamedCode(const std::string& name, std::size_t line, std::string_view kind, TRead&& read) {
+    TReadCode code;
+    code.Name = name;
+    code.Line = line;
+    code.Where = "line " + std::to_string(line) + ": " + std::string(kind) + " '" + name + "': ";
+    try {
+        read(code);
+    } catch (const EQuotingError& e) {
+        code.Rows.clear();
+        code.Warnings.clear();
+        code.Error = code.Where + e.Message();
+    }
+    return code;
+}
+
 // A reader of texts in which every line is a code of its own: a line that
 // does not read carries its error, and the next line reads all the same.
 // Decode reads one line's rows (throws EDecodeError).

@@ -133,21 +133,14 @@ std::optional<std::uint32_t> TrailingSpace(const TRemote& remote, const TRawCode
 }
 
 TReadCode DecodeRawCode(const TRemote& remote, const TRawCode& code, const TReaderOptions& options) {
-    TReadCode read;
-    read.Name = code.Name;
-    read.Line = code.Line;
-    read.Where = "line " + std::to_string(code.Line) + ": code '" + code.Name + "': ";
-    try {
+    return ReadNamedCode(code.Name, code.Line, "code", [&](TReadCode& read) {
         TCaptureReading reading("value", options);
         std::size_t place = 0;
         for (const std::uint32_t microseconds : code.Durations) reading.Add({microseconds, ++place});
         if (const auto space = TrailingSpace(remote, code)) reading.Add({*space, ++place});
         reading.Finish(place + 1, "the end of the durations");
         reading.TakeInto(read);
-    } catch (const EDecodeError& error) {
-        read.Error = read.Where + error.Message();
-    }
-    return read;
+    });
 }
 
 class TLircReader : public TCodeReader {
