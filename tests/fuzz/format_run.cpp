@@ -34,16 +34,17 @@ TWrittenCodes WriteCodes(const TFormat& format, const std::vector<TNamedRows>& c
     return written;
 }
 
-void ReadLines(const TFormat& format, const std::vector<std::string>& lines, std::vector<TReadCode>& given) {
-    const std::unique_ptr<TCodeReader> reader = format.MakeReader();
+void ReadLines(const TFormat& format, const std::vector<std::string>& lines, const TReaderOptions& reading,
+               std::vector<TReadCode>& given) {
+    const std::unique_ptr<TCodeReader> reader = format.MakeReader(reading);
     const TReadSink sink = [&](TReadCode&& code) { given.push_back(std::move(code)); };
     for (std::size_t i = 0; i < lines.size(); ++i) reader->Line(lines[i], i + 1, sink);
     reader->End(lines.size(), sink);
 }
 
-std::vector<TReadCode> ReadText(const TFormat& format, std::string_view text) {
+std::vector<TReadCode> ReadText(const TFormat& format, std::string_view text, const TReaderOptions& reading) {
     std::vector<TReadCode> codes;
-    ReadLines(format, SplitIntoLines(text), codes);
+    ReadLines(format, SplitIntoLines(text), reading, codes);
     return codes;
 }
 
@@ -59,6 +60,12 @@ std::string PrintedCode(const TReadCode& code) {
     for (const TDecodedRow& row : code.Rows)
         if (!row.Rejected) text += ' ' + RowText(row);
     return text + '\n';
+}
+
+std::string PrintedWarnings(const TReadCode& code) {
+    std::string text;
+    for (const std::string& warning : code.Warnings) text += Message(code.Where + "warning: " + warning);
+    return text;
 }
 
 bool BatchTakesNames(const TFormat& format, const std::vector<TReadCode>& codes) {

@@ -6,6 +6,7 @@
 #include "codegen/code_line.h"
 #include "formats/format.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,12 +32,20 @@ struct TWrittenCodes {
 TWrittenCodes WriteCodes(const formats::TFormat& format, const std::vector<TNamedRows>& codes,
                          formats::TWriterOptions options = {});
 
+// Both ways --decode reads captures: finding the frames among the rest
+// (as it does by default), and strictly (--strict).
+inline constexpr std::array<formats::TReaderOptions, 2> Readings = {
+    formats::TReaderOptions{.Strict = false},
+    formats::TReaderOptions{.Strict = true},
+};
+
 // Every code the format's reader gives for the lines, the last numbered
 // lines.size(). Throws EDecodeError where the reader does; the codes given
 // before it are in given then.
 void ReadLines(const formats::TFormat& format, const std::vector<std::string>& lines,
-               std::vector<formats::TReadCode>& given);
-std::vector<formats::TReadCode> ReadText(const formats::TFormat& format, std::string_view text);
+               const formats::TReaderOptions& reading, std::vector<formats::TReadCode>& given);
+std::vector<formats::TReadCode> ReadText(const formats::TFormat& format, std::string_view text,
+                                         const formats::TReaderOptions& reading);
 
 // The first format of the table whose shape the line shows, nullptr for
 // none: the format --decode reads it with.
@@ -45,6 +54,10 @@ const formats::TFormat* ShapeOf(std::string_view line);
 // What --decode prints for a code that reads: a named code as a batch
 // line, an unnamed one a row a line; rejected rows print nothing.
 std::string PrintedCode(const formats::TReadCode& code);
+
+// The warnings --decode prints for what the reading of a code skipped or
+// merged, in order, before the warnings about its rows.
+std::string PrintedWarnings(const formats::TReadCode& code);
 
 // Whether --batch writes every code under the name it has in this format:
 // names --decode prints as they are (printable, no blank at either end),

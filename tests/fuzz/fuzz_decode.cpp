@@ -3,27 +3,33 @@
 //
 // 0 and 2: any text, read from standard input with a line limit of 400
 //   bytes (0) or 4,000 (2), low enough for the fuzzer to meet lines and
-//   files that are too long. The text is what its first line of a known
-//   shape shows (the first format of the table whose shape it has; up to
-//   32 lines that show none may come before it):
+//   files that are too long, once as --decode reads captures (finding their
+//   frames among the rest) and once with --strict. The text is what its
+//   first line of a known shape shows (the first format of the table whose
+//   shape it has; up to 32 lines that show none may come before it):
 //   - a format of one code a line, or no shaped line: each line is decoded
 //     on its own, by the format its shape shows (the default format for a
 //     line of no shape; a line of a file format's shape is a line of the
 //     default format, which fails). Alone, a line either prints rows and
-//     exits 0, or 4 with a warning for each rejected and each saturated row,
-//     or prints nothing, exits 3 with its error, which names its line; the
-//     whole text prints exactly the rows of its lines in order. Rows with
-//     delays the format can hold re-encode, by its writer, to a line that
-//     decodes to the same rows.
+//     exits 0, or 4 with the warnings of its reading (what a capture's
+//     scan skipped or merged; none when strict) followed by one for each
+//     rejected and each saturated row, or prints nothing, exits 3 with its
+//     error, which names its line; the whole text prints exactly the rows
+//     of its lines in order. Rows with delays the format can hold
+//     re-encode, by its writer, to a line that decodes to the same rows
+//     without a warning.
 //   - a file format (mode2, lircd.conf, Flipper, ...): the whole text is
 //     read by its reader, a line at a time, and printed as its codes: a
 //     named code as a batch line "NAME: ROW ...", an unnamed one a row a
 //     line; each code that does not read gives its own error, which starts
 //     with its line, and a text the reader cannot go on with ends with the
-//     reader's error after the codes before it. The printed codes made again
-//     with --batch in the same format read back as the same names and rows,
-//     but that a code of one frame may come back as a parsed signal (no
-//     place, toggle 0, delay 0), and --decode prints what the reader reads.
+//     reader's error after the codes before it. Each code that reads gives
+//     the warnings of its reading (none when strict) and exits 4; stderr
+//     holds nothing but these errors and warnings. The printed codes made
+//     again with --batch in the same format read back, strictly and not, as
+//     the same names and rows without a warning, but that a code of one
+//     frame may come back as a parsed signal (no place, toggle 0, delay 0),
+//     and --decode prints what the reader reads.
 //   A line longer than the limit ends the text with exit 1 after what the
 //   lines before it printed; so does a file text longer than it, where the
 //   format caps its text.
@@ -33,7 +39,8 @@
 //   The line decodes to exactly its rows in range, the saturated delays as
 //   the longest that fits, with a warning for each rejected and each
 //   saturated row and exit status 4 when there is one; without one, the
-//   printed rows re-encode to the very same line.
+//   printed rows re-encode to the very same line. --strict changes nothing
+//   for a code line.
 //
 // Whatever the text, exit status 0 comes without a message and any other
 // with one, and stderr holds no control byte but the line feeds.
@@ -63,6 +70,7 @@ namespace {
 using namespace tovelka;
 using formats::TFormat;
 using formats::TReadCode;
+using formats::TReaderOptions;
 using fuzz::Count;
 using fuzz::Message;
 using fuzz::RowLines;
@@ -124,10 +132,10 @@ std::vector<TCodeRow> CheckPrintedRows(const std::string& out, const std::vector
     return fuzz::RowsToMake(printed);
 }
 
-TToolRun CheckOneLine(const std::string& line, const cli::TInputLimits& limits) {
-    const TToolRun run = RunDecode(line + '\n', limits);  // an empty text would hold no line at all
+TToolRun CheckOneLine(const std::string& line, const cli::TInputLimits& limits, const TReaderOptions& reading) {
+    const TToolRun run = RunDecode(line + '\n', limits, reading);  // an empty text would hold no line at all
     const TFormat& format = LineFormat(line);
-    const std::vector<TReadCode> codes = fuzz::ReadText(format, line + '\n');
+    const std::vector<TReadCode> codes = fuzz::ReadText(format, line + '\n', reading);
     FUZZ_CHECK(codes.size() == 1, "%zu codes on one line of %s", codes.size(), std::string(format.Name).c_str());
     const TReadCode& code = codes.front();
     if (code.Error) {
@@ -141,8 +149,16 @@ TToolRun CheckOneLine(const std::string& line, const cli::TInputLimits& limits) 
     const std::vector<TCodeRow> printed = CheckPrintedRows(run.Out, code.Rows);
     const std::size_t rejected = CountRows(code.Rows, &TDecodedRow::Rejected);
     const std::size_t saturated = CountRows(code.Rows, &TDecodedRow::Saturated);
-    FUZZ_CHECK(run.Status == (rejected + saturated > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
-               "exit status %d with %zu rejected and %zu saturated rows", run.Status, rejected, saturated);
+    const std::size_t skipped = code.Warnings.size();
+    FUZZ_CHECK(!reading.Strict || skipped == 0, "a strict reading warns: %s", run.Err.c_str());
+    FUZZ_CHECK(run.Status == (rejected + saturated + skipped > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
+               "exit status %d with %zu rejected and %zu saturated rows and %zu stretches skipped", run.Status,
+               rejected, saturated, skipped);
+    // The reading's own warnings first, then one for each row that warns.
+    FUZZ_CHECK(
+        run.Err.starts_with(fuzz::PrintedWarnings(code)) && Count(run.Err, "\n") == skipped + rejected + saturated,
+        "warnings \"%s\" for the line's \"%s\" and %zu rejected and %zu saturated rows", run.Err.c_str(),
+        fuzz::PrintedWarnings(code).c_str(), rejected, saturated);
     FUZZ_CHECK(fuzz::RejectedWarnings(run.Err) == rejected, "%zu rejected rows: %s", rejected, run.Err.c_str());
     FUZZ_CHECK(SaturatedWarnings(run.Err) == saturated, "%zu saturated rows: %s", saturated, run.Err.c_str());
 
@@ -150,14 +166,15 @@ TToolRun CheckOneLine(const std::string& line, const cli::TInputLimits& limits) 
     if (!format.LeadOut || AnyDelayOver(code.Rows, LongestDelay(format))) return run;
     const std::string again = Written(format, printed);
     if (again.empty()) return run;  // more than the format holds
-    const TToolRun rerun = RunDecode(again);
+    const TToolRun rerun = RunDecode(again, {}, reading);
     FUZZ_CHECK(rerun.Status == cli::ExitSuccess && rerun.Out == run.Out,
                "the re-encoded line decodes to \"%s\" (%d), not \"%s\"", rerun.Out.c_str(), rerun.Status,
                run.Out.c_str());
     return run;
 }
 
-void CheckCodeLines(const std::vector<std::string>& lines, const TToolRun& whole, const cli::TInputLimits& limits) {
+void CheckCodeLines(const std::vector<std::string>& lines, const TToolRun& whole, const cli::TInputLimits& limits,
+                    const TReaderOptions& reading) {
     std::string out;
     int status = cli::ExitSuccess;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -169,14 +186,14 @@ void CheckCodeLines(const std::vector<std::string>& lines, const TToolRun& whole
         }
         const TFormat* shape = ShapeOf(lines[i]);
         if (!shape || shape->CodePerLine) {
-            const TToolRun alone = CheckOneLine(lines[i], limits);
+            const TToolRun alone = CheckOneLine(lines[i], limits, reading);
             out += alone.Out;
             status = Worse(status, alone.Status);
             continue;
         }
         // Among code lines, a line of a file's shape is a line of the
         // default format that fails.
-        const std::vector<TReadCode> codes = fuzz::ReadText(formats::DefaultFormat(), lines[i] + '\n');
+        const std::vector<TReadCode> codes = fuzz::ReadText(formats::DefaultFormat(), lines[i] + '\n', reading);
         FUZZ_CHECK(codes.size() == 1 && codes.front().Error, "line %zu \"%s\" reads as a code line", i + 1,
                    lines[i].c_str());
         status = Worse(status, cli::ExitInvalidCode);
@@ -185,9 +202,55 @@ void CheckCodeLines(const std::vector<std::string>& lines, const TToolRun& whole
     FUZZ_CHECK(whole.Status == status, "exit status %d, its lines %d", whole.Status, status);
 }
 
-// The codes --decode printed, read back from what --batch made of them in
-// the same format: the same names and rows, but that a code of one frame
-// may come back as a parsed signal (no place, toggle 0, delay 0).
+// The text --batch made of the codes --decode printed, read back: the
+// same names and rows, but that a code of one frame may come back as a
+// parsed signal (no place, toggle 0, delay 0), and no warning.
+void CheckReadAgain(const TFormat& format, const std::vector<TReadCode>& expected, std::size_t commented,
+                    const std::string& made, const TReaderOptions& reading) {
+    std::vector<TReadCode> again;
+    try {
+        again = fuzz::ReadText(format, made, reading);
+    } catch (const EDecodeError& e) {
+        // A text of nothing but codes without a frame may be no file at all.
+        FUZZ_CHECK(commented == expected.size(), "the codes made again do not read: %s\n%s", e.Message().c_str(),
+                   made.c_str());
+        return;
+    }
+
+    std::vector<TDecodedRow> rows;
+    std::vector<TDecodedRow> rowsAgain;
+    std::vector<std::string> names;
+    std::vector<std::string> namesAgain;
+    for (const TReadCode& code : expected) {
+        if (code.Name && !(code.Rows.empty() && commented > 0)) names.push_back(*code.Name);
+        rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
+    }
+    for (const TReadCode& code : again) {
+        FUZZ_CHECK(!code.Error, "a code made again does not read: %s\n%s", code.Error->c_str(), made.c_str());
+        FUZZ_CHECK(code.Warnings.empty(), "a code made again warns: %s\n%s", code.Warnings.front().c_str(),
+                   made.c_str());
+        if (code.Name) namesAgain.push_back(*code.Name);
+        for (TDecodedRow row : code.Rows) {
+            if (row.Token == 0 && code.Rows.size() == 1 && rows.size() > rowsAgain.size()) {
+                const TDecodedRow& was = rows[rowsAgain.size()];
+                FUZZ_CHECK(!row.Toggle && row.Delay == 0, "a parsed signal read as %s", fuzz::RowText(row).c_str());
+                row.Toggle = was.Toggle;
+                row.Delay = was.Delay;
+            }
+            rowsAgain.push_back(row);
+        }
+    }
+    std::string text;
+    std::string textAgain;
+    for (const TDecodedRow& row : rows) text += fuzz::RowText(row) + ' ';
+    for (const TDecodedRow& row : rowsAgain) textAgain += fuzz::RowText(row) + ' ';
+    FUZZ_CHECK(names == namesAgain && text == textAgain, "the codes made again read as \"%s\", not \"%s\":\n%s",
+               textAgain.c_str(), text.c_str(), made.c_str());
+}
+
+// The codes --decode printed, made again by --batch in the same format
+// (with a warning for each code without a frame, written as a comment),
+// read back strictly and not.
 void CheckMadeAgain(const TFormat& format, const std::vector<TReadCode>& codes, const std::string& printed) {
     if (!fuzz::BatchTakesNames(format, codes)) return;
     std::vector<TReadCode> expected;
@@ -207,50 +270,15 @@ void CheckMadeAgain(const TFormat& format, const std::vector<TReadCode>& codes, 
     FUZZ_CHECK((made.Status == cli::ExitWithWarnings) == (commented > 0), "--batch of \"%s\" exited %d: %s",
                printed.c_str(), made.Status, made.Err.c_str());
 
-    std::vector<TReadCode> again;
-    try {
-        again = fuzz::ReadText(format, made.Out);
-    } catch (const EDecodeError& e) {
-        // A text of nothing but codes without a frame may be no file at all.
-        FUZZ_CHECK(commented == expected.size(), "the codes made again do not read: %s\n%s", e.Message().c_str(),
-                   made.Out.c_str());
-        return;
-    }
-
-    std::vector<TDecodedRow> rows;
-    std::vector<TDecodedRow> rowsAgain;
-    std::vector<std::string> names;
-    std::vector<std::string> namesAgain;
-    for (const TReadCode& code : expected) {
-        if (code.Name && !(code.Rows.empty() && commented > 0)) names.push_back(*code.Name);
-        rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
-    }
-    for (const TReadCode& code : again) {
-        FUZZ_CHECK(!code.Error, "a code made again does not read: %s\n%s", code.Error->c_str(), made.Out.c_str());
-        if (code.Name) namesAgain.push_back(*code.Name);
-        for (TDecodedRow row : code.Rows) {
-            if (row.Token == 0 && code.Rows.size() == 1 && rows.size() > rowsAgain.size()) {
-                const TDecodedRow& was = rows[rowsAgain.size()];
-                FUZZ_CHECK(!row.Toggle && row.Delay == 0, "a parsed signal read as %s", fuzz::RowText(row).c_str());
-                row.Toggle = was.Toggle;
-                row.Delay = was.Delay;
-            }
-            rowsAgain.push_back(row);
-        }
-    }
-    std::string text;
-    std::string textAgain;
-    for (const TDecodedRow& row : rows) text += fuzz::RowText(row) + ' ';
-    for (const TDecodedRow& row : rowsAgain) textAgain += fuzz::RowText(row) + ' ';
-    FUZZ_CHECK(names == namesAgain && text == textAgain, "the codes made again read as \"%s\", not \"%s\":\n%s",
-               textAgain.c_str(), text.c_str(), made.Out.c_str());
+    // Our own text reads the same either way, without a warning.
+    for (const TReaderOptions& reading : fuzz::Readings) CheckReadAgain(format, expected, commented, made.Out, reading);
 }
 
 void CheckFile(const TFormat& format, const std::vector<std::string>& lines, const TToolRun& whole,
-               const cli::TInputLimits& limits) {
+               const cli::TInputLimits& limits, const TReaderOptions& reading) {
     // The lines up to the first with a shape were read before; the text is
     // limited from the start where the format caps it.
-    const std::unique_ptr<formats::TCodeReader> reader = format.MakeReader();
+    const std::unique_ptr<formats::TCodeReader> reader = format.MakeReader(reading);
     std::vector<TReadCode> codes;
     const formats::TReadSink sink = [&](TReadCode&& code) { codes.push_back(std::move(code)); };
     std::string failure;
@@ -282,20 +310,33 @@ void CheckFile(const TFormat& format, const std::vector<std::string>& lines, con
     int status = cli::ExitSuccess;
     std::size_t saturated = 0;
     std::size_t rejected = 0;
+    std::size_t skipped = 0;
+    std::size_t errors = 0;
     for (const TReadCode& code : codes) {
         if (code.Error) {
-            FUZZ_CHECK(code.Error->starts_with("line " + std::to_string(code.Line) + ": ") && code.Rows.empty(),
+            FUZZ_CHECK(code.Error->starts_with("line " + std::to_string(code.Line) + ": ") && code.Rows.empty() &&
+                           code.Warnings.empty(),
                        "error \"%s\" of line %zu", code.Error->c_str(), code.Line);
             FUZZ_CHECK(whole.Err.find(Message(*code.Error)) != std::string::npos, "no error \"%s\" in \"%s\"",
                        code.Error->c_str(), whole.Err.c_str());
             status = Worse(status, cli::ExitInvalidCode);
+            ++errors;
             continue;
         }
+        FUZZ_CHECK(!reading.Strict || code.Warnings.empty(), "a strict reading warns: %s",
+                   code.Warnings.front().c_str());
+        FUZZ_CHECK(whole.Err.find(fuzz::PrintedWarnings(code)) != std::string::npos, "no warnings \"%s\" in \"%s\"",
+                   fuzz::PrintedWarnings(code).c_str(), whole.Err.c_str());
         out += fuzz::PrintedCode(code);
         saturated += CountRows(code.Rows, &TDecodedRow::Saturated);
         rejected += CountRows(code.Rows, &TDecodedRow::Rejected);
+        skipped += code.Warnings.size();
     }
-    if (saturated + rejected > 0) status = Worse(status, cli::ExitWithWarnings);
+    if (saturated + rejected + skipped > 0) status = Worse(status, cli::ExitWithWarnings);
+    // One line for each error and each warning, and the text's own failure.
+    FUZZ_CHECK(Count(whole.Err, "\n") == errors + saturated + rejected + skipped + (failure.empty() ? 0 : 1),
+               "%zu errors and %zu warnings, and %s: %s", errors, saturated + rejected + skipped,
+               failure.empty() ? "no failure" : failure.c_str(), whole.Err.c_str());
     // A text that cannot be read on ends the run with its own status.
     status = failed == cli::ExitFileError ? failed : Worse(status, failed);
     FUZZ_CHECK(whole.Out == out, "the file printed \"%s\", its codes \"%s\"", whole.Out.c_str(), out.c_str());
@@ -310,8 +351,8 @@ void CheckFile(const TFormat& format, const std::vector<std::string>& lines, con
     if (status != cli::ExitInvalidCode && !out.empty()) CheckMadeAgain(format, codes, whole.Out);
 }
 
-void CheckText(std::string_view input, const cli::TInputLimits& limits) {
-    const TToolRun whole = RunDecode(std::string(input), limits);
+void CheckText(std::string_view input, const cli::TInputLimits& limits, const TReaderOptions& reading) {
+    const TToolRun whole = RunDecode(std::string(input), limits, reading);
     FUZZ_CHECK(whole.Status == cli::ExitSuccess || whole.Status == cli::ExitFileError ||
                    whole.Status == cli::ExitInvalidCode || whole.Status == cli::ExitWithWarnings,
                "exit status %d", whole.Status);
@@ -328,9 +369,9 @@ void CheckText(std::string_view input, const cli::TInputLimits& limits) {
         if (first >= HeldLines || lines[first].size() > HeldLineBytes) break;  // none held any longer
     }
     if (shape && !shape->CodePerLine)
-        CheckFile(*shape, lines, whole, limits);
+        CheckFile(*shape, lines, whole, limits, reading);
     else
-        CheckCodeLines(lines, whole, limits);
+        CheckCodeLines(lines, whole, limits, reading);
 }
 
 // The formats whose codes are code lines.
@@ -372,6 +413,11 @@ void CheckGeneratedLine(FuzzedDataProvider& input) {
     const std::string line = Written(format, rows, repeat);
     FUZZ_CHECK(!line.empty(), "%s refuses %d rows", std::string(format.Name).c_str(), count);
     const TToolRun run = RunDecode(line);
+    // A code line is read as a whole either way.
+    const TToolRun strict = RunDecode(line, {}, {.Strict = true});
+    FUZZ_CHECK(strict.Status == run.Status && strict.Out == run.Out && strict.Err == run.Err,
+               "--strict gave \"%s\" (%d), not \"%s\" (%d)", strict.Out.c_str(), strict.Status, run.Out.c_str(),
+               run.Status);
     FUZZ_CHECK(run.Status == (rejected + saturated > 0 ? cli::ExitWithWarnings : cli::ExitSuccess),
                "exit status %d with %zu rejected and %zu saturated rows: %s", run.Status, rejected, saturated,
                run.Err.c_str());
@@ -392,8 +438,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: CheckText(rest, SmallLimits); break;
-        case 2: CheckText(rest, LargeLimits); break;
+        case 0:
+        case 2:
+            for (const TReaderOptions& reading : fuzz::Readings)
+                CheckText(rest, data[0] % 4 == 0 ? SmallLimits : LargeLimits, reading);
+            break;
         default: {
             FuzzedDataProvider input(data + 1, size - 1);
             CheckGeneratedLine(input);

@@ -17,6 +17,7 @@
 #include "codegen/rc5_encoder.h"
 #include "codegen/rc5_frame_scan.h"
 #include "codegen/rc5_timing.h"
+#include "capture_junk.h"
 #include "fuzz_check.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace tovelka;
+using fuzz::Junk;
 
 std::vector<TPlacedDuration> Placed(const TDurations& durations) {
     std::vector<TPlacedDuration> placed;
@@ -50,27 +52,6 @@ std::string DurationsText(const TDurations& durations) {
     std::string text;
     for (const std::uint32_t microseconds : durations) text += std::to_string(microseconds) + ' ';
     return text;
-}
-
-std::uint32_t JunkDuration(FuzzedDataProvider& input) {
-    switch (input.ConsumeIntegralInRange(0, 3)) {
-        case 0: return input.ConsumeIntegralInRange<std::uint32_t>(0, GlitchLimitMicroseconds);
-        case 1: return input.ConsumeIntegralInRange<std::uint32_t>(400, 2400);   // RC5 timing and a little around it
-        case 2: return input.ConsumeIntegralInRange<std::uint32_t>(2300, 3000);  // around the silence
-        default: return input.ConsumeIntegral<std::uint32_t>();
-    }
-}
-
-// An even number of durations, mark first; empty or standing apart from
-// the frames around it.
-TDurations Junk(FuzzedDataProvider& input) {
-    TDurations junk(2 * input.ConsumeIntegralInRange<std::size_t>(0, 12));
-    for (std::uint32_t& microseconds : junk) microseconds = JunkDuration(input);
-    if (!junk.empty()) {
-        junk.front() = std::max(junk.front(), GlitchLimitMicroseconds);
-        junk.back() = std::max(junk.back(), SilenceMicroseconds);
-    }
-    return junk;
 }
 
 TCodeRow RandomRow(FuzzedDataProvider& input, std::uint16_t shortestDelay) {
@@ -104,7 +85,7 @@ void CheckFramesAmongJunk(FuzzedDataProvider& input) {
 
     addJunk(Junk(input));
     for (std::size_t i = 0; i < count; ++i) {
-        const TCodeRow row = RandomRow(input, 3);
+        const TCodeRow row = RandomRow(input, fuzz::ShortestDelayBeforeJunk);
         const std::size_t place = capture.size() + 1;
         AppendRC5Durations(capture, row);
         expected.push_back(TDecodedRow{false, row.Toggle, row.System, row.Command,

@@ -21,8 +21,10 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& input,
     return run;
 }
 
-TToolRun RunDecode(const std::string& text, const cli::TInputLimits& limits) {
-    return RunTool({"--decode", "--from", "-"}, text, limits);
+TToolRun RunDecode(const std::string& text, const cli::TInputLimits& limits, const formats::TReaderOptions& reading) {
+    std::vector<std::string> args = {"--decode", "--from", "-"};
+    if (reading.Strict) args.push_back("--strict");
+    return RunTool(args, text, limits);
 }
 
 std::size_t Count(std::string_view text, std::string_view what) {

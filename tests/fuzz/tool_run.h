@@ -5,6 +5,7 @@
 
 #include "cli/tovelka_gen.h"
 #include "codegen/rc5_decoder.h"
+#include "formats/format.h"
 
 #include <cstddef>
 #include <string>
@@ -23,8 +24,9 @@ struct TToolRun {
 // stderr is printable.
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& input, const cli::TInputLimits& limits = {});
 
-// tovelka-gen --decode --from -
-TToolRun RunDecode(const std::string& text, const cli::TInputLimits& limits = {});
+// tovelka-gen --decode --from -, with --strict where the reading is.
+TToolRun RunDecode(const std::string& text, const cli::TInputLimits& limits = {},
+                   const formats::TReaderOptions& reading = {});
 
 std::size_t Count(std::string_view text, std::string_view what);
 
