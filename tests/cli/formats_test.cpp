@@ -155,6 +155,23 @@ TEST(TovelkaGenFormats, DecodeRecognisesEachShape) {
               "found \"hello\"\n");
 }
 
+// The codes of the home-automation hubs as people paste them: Home
+// Assistant's "b64:" packet, a packet in hexadecimal, a compressed sendir
+// line; a packet cut short says where, and the other lines still print.
+TEST(TovelkaGenFormats, DecodeReadsHubCodesAsTheyArePasted) {
+    const std::string input =
+        "b64:JgAaABsbNhsbGxsbGxsbGxsbGxsbNhsbNhsbAAL5\n"
+        "26 00 1A 00 1B 1B 36 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 36 1B 1B 36 1B 1B 00 02 F9 00 00\n"
+        "26 00 1A 00 1B 1B 36\n"
+        "sendir,1:1,1,37010,1,1,33,33,66,33AAAAAA,33,66AB,33,925\n";
+    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, input);
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(run.Out, "0,12,25,0\n0,12,25,0\n0,12,25,0\n");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 3: byte 8: expected a duration, found the end of the packet (the length gives 26 "
+              "bytes of durations)\n");
+}
+
 TEST(TovelkaGenFormats, NamedCodeThatFailsIsAnErrorAndTheOthersPrint) {
     std::string text = RunTovelkaGenInProcess({"--format", "flipper", "--batch", "-"}, "A: 0,1 0,2\nB: 0,3 0,4\n").Out;
     text.replace(text.find("data: 892"), 9, "data: 1200");
