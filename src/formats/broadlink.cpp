@@ -250,8 +250,9 @@ bool BeginsBroadlinkHex(std::string_view line) {
 }
 
 std::uint32_t BroadlinkTicks(std::uint32_t microseconds) {
-    // microseconds x 8192/269000, to the nearest tick (no duration lies
-    // halfway: 269000 has no factor 2 left once 8192 x 2 is taken out).
+    // microseconds x 8192/269000, to the nearest tick. No whole microsecond
+    // lies halfway between two ticks: that would take 2048 x microseconds =
+    // 33625 x an odd number.
     return static_cast<std::uint32_t>(
         (std::uint64_t{microseconds} * TicksPerNumerator * 2 + TickMicrosecondsNumerator) /
         (2 * TickMicrosecondsNumerator));

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,7 +59,7 @@ std::string Found(std::optional<std::string_view> field) {
     return field ? Quoted(*field) : "the end of the line";
 }
 
-// The line's values after "sendir": the header's one to a comma each.
+// The values of a line's header, one to a comma.
 class THeaderCursor {
 public:
     explicit THeaderCursor(std::string_view text) : rest_(text) {}
@@ -116,7 +117,9 @@ THeader ReadHeader(THeaderCursor& cursor) {
                                     "the carrier frequency in Hz (15000 to 500000)");
     header.Repeats = HeaderNumber(cursor.Next(), 5, 1, MostRepeats, "the number of times to send (1 to 50)");
     const std::optional<std::string_view> offset = cursor.Next();
-    header.Offset = HeaderNumber(offset, 6, 1, LongestDuration, "the repeat offset (an odd number from 1)");
+    // Its upper limit, the number of durations, is known at the end.
+    header.Offset = HeaderNumber(offset, 6, 1, std::numeric_limits<std::uint32_t>::max(),
+                                 "the repeat offset (an odd number from 1)");
     if (header.Offset % 2 == 0)
         throw EDecodeError("value", 6, "expected the repeat offset (an odd number from 1), found " + Found(offset));
     return header;
