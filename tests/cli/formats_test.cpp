@@ -132,6 +132,21 @@ TEST(TovelkaGenFormats, ProntoCodeOfMoreThanFFFFPairsIsRefused) {
     EXPECT_EQ(RunTovelkaGenInProcess(rows).ExitStatus, 0);
 }
 
+// Row 0,0 is 28 bytes of a Broadlink packet (25 durations of one byte, a
+// lead-out of three): 2,341 of them are more than its length can give.
+TEST(TovelkaGenFormats, BroadlinkPacketOfMoreThan65535BytesIsRefused) {
+    std::vector<std::string> rows{"--format", "broadlink"};
+    rows.insert(rows.end(), 2340, "0,0");
+    EXPECT_EQ(RunTovelkaGenInProcess(rows).Out.substr(0, 6), "JgDw/x");  // 26 00 F0 FF: 65520 bytes
+    rows.push_back("0,0");
+    const ToolRun run = RunTovelkaGenInProcess(rows);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: the code has 65548 bytes of durations; a Broadlink packet holds at most 65535 (its "
+              "length is two bytes)\n");
+}
+
 // --decode tells the inputs apart by their shape.
 TEST(TovelkaGenFormats, DecodeRecognisesEachShape) {
     const std::string raw = RunTovelkaGenInProcess({"--format", "raw", "1,2"}).Out;
