@@ -97,7 +97,7 @@ for loader in /usr/share/bash-completion/bash_completion /dev/null; do
     COMP_WORDS=(tovelka-gen --batch "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"
     COMP_WORDS=(tovelka-gen -o "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"' \
     _ "$loader" "$completion" "$share/doc/tovelka") || fail "bash completion with $loader"
-  [ "$out" = $'pronto internal raw mode2 lirc flipper\n--version\n--repeat\nLICENSE\nLICENSE\nLICENSE' ] ||
+  [ "$out" = $'pronto internal raw mode2 lirc flipper broadlink gc\n--version\n--repeat\nLICENSE\nLICENSE\nLICENSE' ] ||
     fail "bash completion with $loader completed: $out"
 done
 

@@ -2,6 +2,7 @@
 
 #include "codegen/code_line_pieces.h"
 #include "codegen/rc5_encoder.h"
+#include "formats/broadlink.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
 
@@ -59,8 +60,10 @@ struct TDecodeCodeLine {
 };
 
 // The first word of a Pronto line is four hexadecimal digits, of an
-// internal line two.
+// internal line two; a line that begins "26" is a Broadlink packet instead,
+// as neither header is 26.
 bool FirstWordIsHex(std::string_view line, std::size_t digits) {
+    if (BeginsBroadlinkHex(line)) return false;
     const std::string_view word = NextWord(line);
     if (word.size() != digits) return false;
     for (const char c : word)

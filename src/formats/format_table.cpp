@@ -1,7 +1,9 @@
 #include "formats/format_table.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper_ir.h"
+#include "formats/global_cache.h"
 #include "formats/lircd_conf.h"
 #include "formats/mode2.h"
 #include "formats/raw_timings.h"
@@ -12,8 +14,9 @@
 namespace tovelka::formats {
 namespace {
 
-const std::array<const TFormat*, 6> Table = {
-    &ProntoFormat, &InternalFormat, &RawTimingsFormat, &Mode2Format, &LircdConfFormat, &FlipperIrFormat,
+const std::array<const TFormat*, 8> Table = {
+    &ProntoFormat,    &InternalFormat,  &RawTimingsFormat, &Mode2Format,
+    &LircdConfFormat, &FlipperIrFormat, &BroadlinkFormat,  &GlobalCacheFormat,
 };
 
 }  // namespace

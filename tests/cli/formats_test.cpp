@@ -132,6 +132,21 @@ TEST(TovelkaGenFormats, ProntoCodeOfMoreThanFFFFPairsIsRefused) {
     EXPECT_EQ(RunTovelkaGenInProcess(rows).ExitStatus, 0);
 }
 
+// Row 0,0 is 28 bytes of a Broadlink packet (25 durations of one byte, a
+// lead-out of three): 2,341 of them are more than its length can give.
+TEST(TovelkaGenFormats, BroadlinkPacketOfMoreThan65535BytesIsRefused) {
+    std::vector<std::string> rows{"--format", "broadlink"};
+    rows.insert(rows.end(), 2340, "0,0");
+    EXPECT_EQ(RunTovelkaGenInProcess(rows).Out.substr(0, 6), "JgDw/x");  // 26 00 F0 FF: 65520 bytes
+    rows.push_back("0,0");
+    const ToolRun run = RunTovelkaGenInProcess(rows);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: the code has 65548 bytes of durations; a Broadlink packet holds at most 65535 (its "
+              "length is two bytes)\n");
+}
+
 // --decode tells the inputs apart by their shape.
 TEST(TovelkaGenFormats, DecodeRecognisesEachShape) {
     const std::string raw = RunTovelkaGenInProcess({"--format", "raw", "1,2"}).Out;
@@ -153,6 +168,23 @@ TEST(TovelkaGenFormats, DecodeRecognisesEachShape) {
     EXPECT_EQ(unknown.Err,
               "tovelka-gen: line 1: token 1: expected a Pronto header (\"0000\") or the internal header (\"02\"), "
               "found \"hello\"\n");
+}
+
+// The codes of the home-automation hubs as people paste them: Home
+// Assistant's "b64:" packet, a packet in hexadecimal, a compressed sendir
+// line; a packet cut short says where, and the other lines still print.
+TEST(TovelkaGenFormats, DecodeReadsHubCodesAsTheyArePasted) {
+    const std::string input =
+        "b64:JgAaABsbNhsbGxsbGxsbGxsbGxsbNhsbNhsbAAL5\n"
+        "26 00 1A 00 1B 1B 36 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 1B 36 1B 1B 36 1B 1B 00 02 F9 00 00\n"
+        "26 00 1A 00 1B 1B 36\n"
+        "sendir,1:1,1,37010,1,1,33,33,66,33AAAAAA,33,66AB,33,925\n";
+    const ToolRun run = RunTovelkaGenInProcess({"--decode", "--from", "-"}, input);
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(run.Out, "0,12,25,0\n0,12,25,0\n0,12,25,0\n");
+    EXPECT_EQ(run.Err,
+              "tovelka-gen: line 3: byte 8: expected a duration, found the end of the packet (the length gives 26 "
+              "bytes of durations)\n");
 }
 
 TEST(TovelkaGenFormats, NamedCodeThatFailsIsAnErrorAndTheOthersPrint) {

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tovelka::formats {
@@ -92,6 +93,40 @@ TEST(FormatTable, EachTextShowsTheShapeOfItsFormat) {
                 break;
             }
         EXPECT_EQ(shaped, format) << first;
+    }
+}
+
+// The first lines of other writers' texts that look alike: a Broadlink
+// packet in hexadecimal begins with 26, which no Pronto code (0000) and no
+// internal code line (02) does, so the two hexadecimal shapes leave it to
+// Broadlink; base64 of a packet begins "J" (0x26).
+TEST(FormatTable, LinesThatLookAlikeShowTheirOwnShape) {
+    const std::vector<std::pair<std::string, std::string_view>> cases = {
+        {"0000 0070 000C 0000 0021 0021", "pronto"},
+        {"0100 0070 000C 0000", "pronto"},  // another Pronto kind, which the reader refuses
+        {"02 00 00 00 80 3E", "internal"},
+        {"25 00 1A 00", "internal"},  // a broken internal line, not a packet
+        {"26", "internal"},
+        {"26 00 1A 00 1B 1B 36", "broadlink"},
+        {"26 02 1A 00 1B 1B 36", "broadlink"},
+        {"2600 1A00 1B1B", "broadlink"},
+        {"26001a001b1b36", "broadlink"},
+        {"JgAaABsbNhsb", "broadlink"},
+        {"JwAaABsbNhsb", ""},  // no shape: the default format's error
+        {"b64:JgAaABsbNhsb", "broadlink"},
+        {"sendir,1:1,1,37010,1,1,33,33", "gc"},
+        {"  sendir,4:3,7,38000,2,3,33,33", "gc"},
+        {"sendir 1:1", ""},
+        {"+892 -892", "raw"},
+    };
+    for (const auto& [line, name] : cases) {
+        const TFormat* shaped = nullptr;
+        for (const TFormat* candidate : Formats())
+            if (candidate->HasShape(line)) {
+                shaped = candidate;
+                break;
+            }
+        EXPECT_EQ(shaped ? shaped->Name : "", name) << line;
     }
 }
 
