@@ -1,6 +1,8 @@
 #include "formats/format_table.h"
 
+#include "formats/arduino.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper_ir.h"
 #include "formats/lircd_conf.h"
 #include "formats/mode2.h"
@@ -12,8 +14,9 @@
 namespace tovelka::formats {
 namespace {
 
-const std::array<const TFormat*, 6> Table = {
+const std::array<const TFormat*, 8> Table = {
     &ProntoFormat, &InternalFormat, &RawTimingsFormat, &Mode2Format, &LircdConfFormat, &FlipperIrFormat,
+    &EsphomeFormat, &ArduinoFormat,
 };
 
 }  // namespace
