@@ -145,10 +145,13 @@ const std::string ExpectedArray =
     "expected an array such as \"const uint16_t NAME[N] = {...};\", a \"//\" comment or a statement ending with "
     "\";\", found ";
 
-// The name a comment line gives the array: the text before one of its
-// ": " that becomes the identifier.
+// The name a comment line gives the array: the longest text before one of
+// its ":" that becomes the identifier. Our comment is the name, ":" and
+// rows without one, so the longest is the name even when a shorter text
+// becomes the same identifier (":" and the empty name are both "_").
 std::optional<std::string> NameInComment(std::string_view comment, std::string_view identifier) {
-    for (std::size_t colon = comment.find(':'); colon != std::string_view::npos; colon = comment.find(':', colon + 1)) {
+    for (std::size_t colon = comment.rfind(':'); colon != std::string_view::npos;
+         colon = colon == 0 ? std::string_view::npos : comment.rfind(':', colon - 1)) {
         const std::string_view name = comment.substr(0, colon);
         if (ArduinoIdentifier(name) == identifier) return std::string(name);
     }

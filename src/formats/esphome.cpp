@@ -137,7 +137,8 @@ std::optional<std::string> Scalar(std::string_view text) {
             const char* first = text.data() + i + 1;
             if (i + digits >= text.size()) return std::nullopt;
             const auto [end, error] = std::from_chars(first, first + digits, point, 16);
-            if (error != std::errc() || end != first + digits || point > 0x10FFFF) return std::nullopt;
+            const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+            if (error != std::errc() || end != first + digits || point > 0x10FFFF || surrogate) return std::nullopt;
             AppendUtf8(value, point);
             i += digits;
         } else {

@@ -150,13 +150,14 @@ TEST(ArduinoArrays, ACodeIsNamedByItsCommentWhenTheCommentNamesItsArray) {
                              "// TV: vol+: 0,12\nconst uint16_t vol_" + array +          // no name of its identifier
                              "uint16_t rawData" + array +                                // no comment
                              "// a:b: 0,12\n\n// learned\nunsigned int a_b" + array +  // the nearest comment only
-                             "// POWER 2: 0,12\nuint32_t address = 0x4;\nconst uint16_t POWER_2" + array;
+                             "// POWER 2: 0,12\nuint32_t address = 0x4;\nconst uint16_t POWER_2" + array +
+                             "// :: 0,12\nconst uint16_t _" + array;  // ":" and "" both become "_"
     std::vector<std::string> names;
     for (const TReadCode& code : ReadCodes(ArduinoFormat, text)) {
         EXPECT_EQ(code.Error, std::nullopt);
         names.push_back(code.Name.value_or("(none)"));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"16:9", "vol_", "rawData", "a_b", "POWER_2"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"16:9", "vol_", "rawData", "a_b", "POWER_2", ":"}));
 }
 
 TEST(ArduinoArrays, AnArrayMaySpanLinesAndCarryComments) {
