@@ -380,7 +380,7 @@ std::string ArduinoIdentifier(std::string_view name) {
 const TFormat ArduinoFormat{
     .Name = "arduino",
     .Summary = "C arrays of microseconds for sendRaw of IRremote and IRremoteESP8266, one per code",
-    .Example = "// CODE_1: 0,12,25,0 / const uint16_t CODE_1[24] = {892, 892, 1783, ..., 24993}; / ...",
+    .Example = "// CODE_1: 0,12,25,0 / const uint16_t CODE_1[24] = {892, ...",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {.Refusal = NameRefusal, .Unique = true},
     .MakeWriter = WriterOf<TArduinoWriter>,

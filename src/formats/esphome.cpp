@@ -430,7 +430,7 @@ const TFormat EsphomeFormat{
     .Name = "esphome",
     .Summary = "an ESPHome button: section, one template button per code sending signed microseconds with "
                "transmit_raw",
-    .Example = "button: / - platform: template / name: \"CODE_1\" / ... / code: [892, -892, 1783, ..., -24993]",
+    .Example = "button: / ... / name: \"CODE_1\" / ... / code: [892, -892, ...]",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {.Refusal = NameRefusal},
     .MakeWriter = WriterOf<TEsphomeWriter>,
