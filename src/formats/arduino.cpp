@@ -5,7 +5,7 @@
 #include "formats/written_text.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -22,24 +22,24 @@ bool IsIdentifierCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// Words no array can be named: C++ keywords and alternative tokens, main,
-// and the array's own type.
-constexpr std::array<std::string_view, 100> ReservedWords = {
-    "alignas",   "alignof",      "and",           "and_eq",      "asm",          "auto",      "bitand",
-    "bitor",     "bool",         "break",         "case",        "catch",        "char",      "char8_t",
-    "char16_t",  "char32_t",     "class",         "compl",       "concept",      "const",     "consteval",
-    "constexpr", "constinit",    "const_cast",    "continue",    "co_await",     "co_return", "co_yield",
-    "decltype",  "default",      "delete",        "do",          "double",       "dynamic_cast", "else",
-    "enum",      "explicit",     "export",        "extern",      "false",        "float",     "for",
-    "friend",    "goto",         "if",            "inline",      "int",          "long",      "mutable",
-    "namespace", "new",          "noexcept",      "not",         "not_eq",       "nullptr",   "operator",
-    "or",        "or_eq",        "private",       "protected",   "public",       "register",  "reinterpret_cast",
-    "requires",  "return",       "short",         "signed",      "sizeof",       "static",    "static_assert",
-    "static_cast", "struct",     "switch",        "template",    "this",         "thread_local", "throw",
-    "true",      "try",          "typedef",       "typeid",      "typename",     "union",     "unsigned",
-    "using",     "virtual",      "void",          "volatile",    "wchar_t",      "while",     "xor",
-    "xor_eq",    "restrict",     "_Bool",         "_Complex",    "_Imaginary",   "main",      "uint16_t",
-    "PROGMEM",   "irsend",
+// Words no array can be named: the keywords and alternative tokens of C++
+// (and C's own), main, the array's type and what the sketch sends with.
+constexpr std::string_view ReservedWords[] = {
+    "alignas",     "alignof",   "and",        "and_eq",    "asm",        "auto",         "bitand",
+    "bitor",       "bool",      "break",      "case",      "catch",      "char",         "char8_t",
+    "char16_t",    "char32_t",  "class",      "compl",     "concept",    "const",        "consteval",
+    "constexpr",   "constinit", "const_cast", "continue",  "co_await",   "co_return",    "co_yield",
+    "decltype",    "default",   "delete",     "do",        "double",     "dynamic_cast", "else",
+    "enum",        "explicit",  "export",     "extern",    "false",      "float",        "for",
+    "friend",      "goto",      "if",         "inline",    "int",        "long",         "mutable",
+    "namespace",   "new",       "noexcept",   "not",       "not_eq",     "nullptr",      "operator",
+    "or",          "or_eq",     "private",    "protected", "public",     "register",     "reinterpret_cast",
+    "requires",    "return",    "short",      "signed",    "sizeof",     "static",       "static_assert",
+    "static_cast", "struct",    "switch",     "template",  "this",       "thread_local", "throw",
+    "true",        "try",       "typedef",    "typeid",    "typename",   "union",        "unsigned",
+    "using",       "virtual",   "void",       "volatile",  "wchar_t",    "while",        "xor",
+    "xor_eq",      "restrict",  "_Bool",      "_Complex",  "_Imaginary", "main",         "uint16_t",
+    "PROGMEM",     "irsend",
 };
 
 // ---- Writing
@@ -58,9 +58,8 @@ std::size_t ValuesOf(std::uint32_t microseconds, bool mark) {
 
 std::size_t ValueCount(const TRowSequence& rows) {
     std::size_t count = 0;
-    ForEachDuration(rows, [&](std::uint32_t microseconds, std::size_t index) {
-        count += ValuesOf(microseconds, index % 2 == 0);
-    });
+    ForEachDuration(
+        rows, [&](std::uint32_t microseconds, std::size_t index) { count += ValuesOf(microseconds, index % 2 == 0); });
     return count;
 }
 
@@ -124,7 +123,8 @@ private:
 
 std::optional<std::string> NameRefusal(std::string_view name) {
     const std::string identifier = ArduinoIdentifier(name);
-    if (std::find(ReservedWords.begin(), ReservedWords.end(), identifier) == ReservedWords.end()) return std::nullopt;
+    if (std::find(std::begin(ReservedWords), std::end(ReservedWords), identifier) == std::end(ReservedWords))
+        return std::nullopt;
     return std::string(
         "an Arduino array name must not become a C++ keyword, \"main\", \"uint16_t\", \"PROGMEM\" or \"irsend\"");
 }
@@ -326,10 +326,11 @@ private:
         const std::size_t equals = head.find('=');
         const bool ordered = open != std::string_view::npos && close != std::string_view::npos &&
                              equals != std::string_view::npos && open < close && close < equals;
-        const std::vector<std::string_view> declaration = ordered ? Words(head.substr(0, open)) : std::vector<std::string_view>{};
+        const std::vector<std::string_view> declaration =
+            ordered ? Words(head.substr(0, open)) : std::vector<std::string_view>{};
         const std::string_view size = ordered ? Trimmed(head.substr(open + 1, close - open - 1)) : std::string_view();
-        const std::vector<std::string_view> after = ordered ? Words(head.substr(close + 1, equals - close - 1))
-                                                            : std::vector<std::string_view>{};
+        const std::vector<std::string_view> after =
+            ordered ? Words(head.substr(close + 1, equals - close - 1)) : std::vector<std::string_view>{};
         std::optional<std::size_t> declared;
         if (!size.empty()) {
             std::size_t value = 0;
@@ -373,7 +374,8 @@ std::string ArduinoIdentifier(std::string_view name) {
         if ((byte & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
         identifier += IsIdentifierCharacter(c) && byte < 0x80 ? c : '_';
     }
-    if (identifier.empty() || std::isdigit(static_cast<unsigned char>(identifier.front()))) identifier.insert(0, 1, '_');
+    if (identifier.empty() || std::isdigit(static_cast<unsigned char>(identifier.front())))
+        identifier.insert(0, 1, '_');
     return identifier;
 }
 

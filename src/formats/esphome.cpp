@@ -71,8 +71,10 @@ std::string_view WithoutComment(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quote) {
-            if (c == '\\' && quote == '"') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\' && quote == '"')
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '#' && (i == 0 || IsBlank(line[i - 1]))) {
@@ -245,14 +247,15 @@ public:
         if (block_) {
             if (indent >= blockColumn_ && (content == "-" || content.starts_with("- "))) {
                 const std::string_view value = Trimmed(content.substr(1));
-                if (value.empty()) return block_->Fail(EDecodeError("value", block_->Values() + 1, "expected a value after \"-\"").Message());
+                if (value.empty())
+                    return block_->Fail(
+                        EDecodeError("value", block_->Values() + 1, "expected a value after \"-\"").Message());
                 block_->Value(value);
                 return;
             }
             EndCode(block_);
         }
-        if (text[indent] == '\t')
-            throw EDecodeError("line", number, "expected spaces to indent, found a tab");
+        if (text[indent] == '\t') throw EDecodeError("line", number, "expected spaces to indent, found a tab");
         if (indent == 0) return TopLevel(content, number, sink);
         if (!inButtons_) return;
         Button(content, indent, number, sink);
@@ -286,7 +289,8 @@ private:
         }
         if (content == "---" || content == "...") return;  // document markers
         if (!KeyValue(content))
-            throw EDecodeError("line", number, "expected a top-level key such as \"button:\", found " + Quoted(content));
+            throw EDecodeError("line", number,
+                               "expected a top-level key such as \"button:\", found " + Quoted(content));
         GiveItem(sink);
         inButtons_ = false;
     }
@@ -296,9 +300,9 @@ private:
         while (content == "-" || content.starts_with("- ")) {
             if (!itemColumn_) itemColumn_ = column;
             if (column < *itemColumn_)
-                throw EDecodeError("line", number,
-                                   "expected a button at column " + std::to_string(*itemColumn_ + 1) + ", found " +
-                                       Quoted(content));
+                throw EDecodeError(
+                    "line", number,
+                    "expected a button at column " + std::to_string(*itemColumn_ + 1) + ", found " + Quoted(content));
             if (column == *itemColumn_) {
                 GiveItem(sink);
                 item_.emplace();
@@ -323,9 +327,9 @@ private:
                                    "expected the name as a YAML string on its line, found " + Quoted(entry->Value));
         } else if (entry->Key == "remote_transmitter.transmit_raw") {
             if (!entry->Value.empty())
-                throw EDecodeError("line", number,
-                                   "expected the keys of transmit_raw on the lines below it, found " +
-                                       Quoted(entry->Value));
+                throw EDecodeError(
+                    "line", number,
+                    "expected the keys of transmit_raw on the lines below it, found " + Quoted(entry->Value));
             transmit_ = TTransmit{column, std::nullopt, {}};
         } else if (transmit_ && column > transmit_->Column && entry->Key == "carrier_frequency") {
             if (IsOurCarrier(entry->Value)) return;
@@ -367,7 +371,8 @@ private:
             if (text[end] == ']') {
                 const std::string_view rest = Trimmed(text.substr(end + 1));
                 if (!rest.empty())
-                    throw EDecodeError("line", number, "expected nothing after the list's \"]\", found " + Quoted(rest));
+                    throw EDecodeError("line", number,
+                                       "expected nothing after the list's \"]\", found " + Quoted(rest));
                 EndCode(flow_);
                 return;
             }
@@ -428,8 +433,9 @@ bool HasShape(std::string_view line) {
 
 const TFormat EsphomeFormat{
     .Name = "esphome",
-    .Summary = "an ESPHome button: section, one template button per code sending signed microseconds with "
-               "transmit_raw",
+    .Summary =
+        "an ESPHome button: section, one template button per code sending signed microseconds with "
+        "transmit_raw",
     .Example = "button: / ... / name: \"CODE_1\" / ... / code: [892, -892, ...]",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
     .Names = {.Refusal = NameRefusal},

@@ -23,7 +23,8 @@ using test::WriteText;
 
 std::string Joined(const TDurations& durations) {
     std::string text;
-    for (const std::uint32_t microseconds : durations) text += (text.empty() ? "" : ", ") + std::to_string(microseconds);
+    for (const std::uint32_t microseconds : durations)
+        text += (text.empty() ? "" : ", ") + std::to_string(microseconds);
     return text;
 }
 
@@ -31,9 +32,9 @@ TEST(ArduinoArrays, OneCodeIsACommentAnArrayAndTheCallThatSendsIt) {
     const std::vector<TCodeRow> rows = {Row(0, 12, 25), Row(5, 70, 30, true)};
     const TDurations durations = CodeDurations(rows);
     const std::string count = std::to_string(durations.size());
-    EXPECT_EQ(WriteText(ArduinoFormat, {{"POWER", rows}}),
-              "// POWER: 0,12,25,0 5,70,30,1\nconst uint16_t POWER[" + count + "] = {" + Joined(durations) +
-                  "};\n// irsend.sendRaw(POWER, " + count + ", 37);\n");
+    EXPECT_EQ(WriteText(ArduinoFormat, {{"POWER", rows}}), "// POWER: 0,12,25,0 5,70,30,1\nconst uint16_t POWER[" +
+                                                               count + "] = {" + Joined(durations) +
+                                                               "};\n// irsend.sendRaw(POWER, " + count + ", 37);\n");
 }
 
 TEST(ArduinoArrays, ACodeWithoutAFrameIsAComment) {
@@ -67,8 +68,9 @@ TEST(ArduinoArrays, ASpaceOverTheLongestValueIsSplitByZeroLengthMarks) {
 
 // Spaces joined by zero-length marks read as one, whatever the pieces.
 TEST(ArduinoArrays, ZeroLengthMarksJoinTheSpacesAroundThem) {
-    const std::string prefix = "const uint16_t A[] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
-                               "892, 892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, ";
+    const std::string prefix =
+        "const uint16_t A[] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
+        "892, 892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, ";
     const struct {
         const char* LeadOut;
         std::uint32_t Delay;
@@ -85,7 +87,8 @@ TEST(ArduinoArrays, ZeroLengthMarksJoinTheSpacesAroundThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.LeadOut);
-        EXPECT_EQ(WithoutPlaces(ReadRows(ArduinoFormat, prefix + c.LeadOut + "};")), std::vector{Frame(0, 12, c.Delay)});
+        EXPECT_EQ(WithoutPlaces(ReadRows(ArduinoFormat, prefix + c.LeadOut + "};")),
+                  std::vector{Frame(0, 12, c.Delay)});
     }
 }
 
@@ -94,8 +97,14 @@ TEST(ArduinoArrays, NamesBecomeCIdentifiers) {
         const char* Name;
         const char* Identifier;
     } cases[] = {
-        {"POWER", "POWER"},       {"vol+", "vol_"},   {"16:9", "_16_9"}, {"9", "_9"}, {"_x9", "_x9"},
-        {"Power Off", "Power_Off"}, {"h\xC3\xA9t\xE2\x82\xAC", "h_t_"}, {"", "_"},
+        {"POWER", "POWER"},
+        {"vol+", "vol_"},
+        {"16:9", "_16_9"},
+        {"9", "_9"},
+        {"_x9", "_x9"},
+        {"Power Off", "Power_Off"},
+        {"h\xC3\xA9t\xE2\x82\xAC", "h_t_"},
+        {"", "_"},
     };
     for (const auto& c : cases) EXPECT_EQ(ArduinoIdentifier(c.Name), c.Identifier) << c.Name;
 }
@@ -103,8 +112,10 @@ TEST(ArduinoArrays, NamesBecomeCIdentifiers) {
 TEST(ArduinoArrays, ANameThatBecomesAKeywordIsRefused) {
     const std::string rule =
         "an Arduino array name must not become a C++ keyword, \"main\", \"uint16_t\", \"PROGMEM\" or \"irsend\"";
-    for (const char* name : {"int", "main", "uint16_t", "class", "and"}) EXPECT_EQ(ArduinoFormat.Names.Refusal(name), rule);
-    for (const char* name : {"int8", "Main", "in t", "_int", ""}) EXPECT_EQ(ArduinoFormat.Names.Refusal(name), std::nullopt);
+    for (const char* name : {"int", "main", "uint16_t", "class", "and"})
+        EXPECT_EQ(ArduinoFormat.Names.Refusal(name), rule);
+    for (const char* name : {"int8", "Main", "in t", "_int", ""})
+        EXPECT_EQ(ArduinoFormat.Names.Refusal(name), std::nullopt);
 }
 
 TEST(ArduinoArrays, TwoNamesOfOneIdentifierWouldNotCompile) {
@@ -144,11 +155,12 @@ TEST(ArduinoArrays, SendRawTakesAtMost65535Values) {
 }
 
 TEST(ArduinoArrays, ACodeIsNamedByItsCommentWhenTheCommentNamesItsArray) {
-    const std::string array = "[24] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
-                              "892, 892, 1783, 892, 892, 1783, 892, 892, 24993};\n";
-    const std::string text = "// 16:9: 0,12,25,0\nconst uint16_t _16_9" + array +       // the name in the comment
-                             "// TV: vol+: 0,12\nconst uint16_t vol_" + array +          // no name of its identifier
-                             "uint16_t rawData" + array +                                // no comment
+    const std::string array =
+        "[24] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
+        "892, 892, 1783, 892, 892, 1783, 892, 892, 24993};\n";
+    const std::string text = "// 16:9: 0,12,25,0\nconst uint16_t _16_9" + array +      // the name in the comment
+                             "// TV: vol+: 0,12\nconst uint16_t vol_" + array +        // no name of its identifier
+                             "uint16_t rawData" + array +                              // no comment
                              "// a:b: 0,12\n\n// learned\nunsigned int a_b" + array +  // the nearest comment only
                              "// POWER 2: 0,12\nuint32_t address = 0x4;\nconst uint16_t POWER_2" + array +
                              "// :: 0,12\nconst uint16_t _" + array;  // ":" and "" both become "_"
@@ -161,24 +173,27 @@ TEST(ArduinoArrays, ACodeIsNamedByItsCommentWhenTheCommentNamesItsArray) {
 }
 
 TEST(ArduinoArrays, AnArrayMaySpanLinesAndCarryComments) {
-    const std::string text = "const uint16_t rawData[24] PROGMEM = {  // RC5\n"
-                             "  892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892,\n"
-                             "  892, 892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, 24993\n"
-                             "};\n";
+    const std::string text =
+        "const uint16_t rawData[24] PROGMEM = {  // RC5\n"
+        "  892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892,\n"
+        "  892, 892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, 24993\n"
+        "};\n";
     EXPECT_EQ(WithoutPlaces(ReadRows(ArduinoFormat, text)), std::vector{Frame(0, 12, 25)});
 }
 
 // What keeps one array from reading is its error; the next still reads.
 TEST(ArduinoArrays, AValueThatDoesNotReadIsTheErrorOfItsArray) {
-    const std::string good = "const uint16_t B[] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
-                             "892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, 24993};";
+    const std::string good =
+        "const uint16_t B[] = {892, 892, 1783, 892, 892, 892, 892, 892, 892, 892, 892, 892, 892, "
+        "892, 892, 892, 892, 1783, 892, 892, 1783, 892, 892, 24993};";
     const struct {
         const char* Values;
         const char* Error;
     } cases[] = {
         {"892, 65536", "value 2: expected a whole number of microseconds, 0 to 65535, found \"65536\""},
-        {"892, 65535, 892", "value 2: expected a space of 1 or 2 RC5 half-bits (623 to 1155 or 1245 to 2311 us), "
-                            "found 65535 us"},
+        {"892, 65535, 892",
+         "value 2: expected a space of 1 or 2 RC5 half-bits (623 to 1155 or 1245 to 2311 us), "
+         "found 65535 us"},
         {"892, -892", "value 2: expected a whole number of microseconds, 0 to 65535, found \"-892\""},
         {"892, 0x37C", "value 2: expected a whole number of microseconds, 0 to 65535, found \"0x37C\""},
         {"892 892", "value 2: expected \",\" before \"892\""},

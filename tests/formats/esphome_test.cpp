@@ -20,8 +20,9 @@ using test::WithoutPlaces;
 using test::WriteText;
 
 // The code of row 0,12 as transmit_raw lists it.
-const std::string Code0_12 = "892, -892, 1783, -892, 892, -892, 892, -892, 892, -892, 892, -892, 892, -892, 892, "
-                             "-892, 892, -1783, 892, -892, 1783, -892, 892, -24993";
+const std::string Code0_12 =
+    "892, -892, 1783, -892, 892, -892, 892, -892, 892, -892, 892, -892, 892, -892, 892, "
+    "-892, 892, -1783, 892, -892, 1783, -892, 892, -24993";
 
 TEST(EsphomeButtons, OneTemplateButtonPerCode) {
     EXPECT_EQ(WriteText(EsphomeFormat, {{"POWER", {Row(0, 12, 25)}}, {"say \"hi\" \\o/", {Row(0, 12, 25)}}}),
@@ -52,58 +53,59 @@ TEST(EsphomeButtons, ANameThatIsNoTextIsRefused) {
 // A configuration as people write it: other sections, comments, keys in
 // any order, block and flow lists over several lines.
 TEST(EsphomeButtons, ReadsTheCodesOfAConfigurationUnderTheirButtons) {
-    const std::string text = "esphome:\n"
-                             "  name: living-room  # the hub\n"
-                             "remote_transmitter:\n"
-                             "  pin: GPIO4\n"
-                             "\n"
-                             "button:\n"
-                             "  - platform: restart\n"
-                             "    name: \"Restart\"\n"
-                             "  - platform: template\n"
-                             "    on_press:\n"
-                             "    - logger.log: \"power\"\n"
-                             "    - remote_transmitter.transmit_raw:\n"
-                             "        code:\n"
-                             "          - 892\n"
-                             "          - -892  # a space\n"
-                             "          - 1783\n"
-                             "          - -892\n"
-                             "          - 892\n" +
-                             std::string(12 * 2, ' ') + "\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -1783\n"
-                             "          - 892\n"
-                             "          - -892\n"
-                             "          - 1783\n"
-                             "          - -892\n"
-                             "          - 892\n"
-                             "          - -24993\n"
-                             "        carrier_frequency: 37.01kHz\n"
-                             "    - delay: 1s\n"
-                             "    - remote_transmitter.transmit_raw:\n"
-                             "        carrier_frequency: 38kHz\n"
-                             "        code: [892, -892, 1783, -892, 892, -892, 892, -892, 892, -892, 892, -892,\n"
-                             "               892, -892, 892, -892, 892, -1783, 892, -892, 1783, -892, 892, -24993]\n"
-                             "    name: 'it''s \"on\"'\n"
-                             "  - name: \"\\u00e9t\\xE9 \\\"2\\\"\"\n"
-                             "    platform: template\n"
-                             "    on_press:\n"
-                             "      remote_transmitter.transmit_raw:\n"
-                             "        code: [" +
-                             Code0_12 + "]\n" +
-                             "logger:\n";
+    const std::string text =
+        "esphome:\n"
+        "  name: living-room  # the hub\n"
+        "remote_transmitter:\n"
+        "  pin: GPIO4\n"
+        "\n"
+        "button:\n"
+        "  - platform: restart\n"
+        "    name: \"Restart\"\n"
+        "  - platform: template\n"
+        "    on_press:\n"
+        "    - logger.log: \"power\"\n"
+        "    - remote_transmitter.transmit_raw:\n"
+        "        code:\n"
+        "          - 892\n"
+        "          - -892  # a space\n"
+        "          - 1783\n"
+        "          - -892\n"
+        "          - 892\n" +
+        std::string(12 * 2, ' ') +
+        "\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -1783\n"
+        "          - 892\n"
+        "          - -892\n"
+        "          - 1783\n"
+        "          - -892\n"
+        "          - 892\n"
+        "          - -24993\n"
+        "        carrier_frequency: 37.01kHz\n"
+        "    - delay: 1s\n"
+        "    - remote_transmitter.transmit_raw:\n"
+        "        carrier_frequency: 38kHz\n"
+        "        code: [892, -892, 1783, -892, 892, -892, 892, -892, 892, -892, 892, -892,\n"
+        "               892, -892, 892, -892, 892, -1783, 892, -892, 1783, -892, 892, -24993]\n"
+        "    name: 'it''s \"on\"'\n"
+        "  - name: \"\\u00e9t\\xE9 \\\"2\\\"\"\n"
+        "    platform: template\n"
+        "    on_press:\n"
+        "      remote_transmitter.transmit_raw:\n"
+        "        code: [" +
+        Code0_12 + "]\n" + "logger:\n";
     const std::vector<TReadCode> codes = ReadCodes(EsphomeFormat, text);
     ASSERT_EQ(codes.size(), 3u);
     const std::vector<std::string> names = {"it's \"on\"", "it's \"on\"", "\xC3\xA9t\xC3\xA9 \"2\""};
@@ -130,14 +132,16 @@ TEST(EsphomeButtons, AValueThatDoesNotReadIsTheErrorOfItsCode) {
         {"[892, 892]", "value 2: expected a space (a negative number of microseconds), found \"892\""},
         {"[892, -x]", "value 2: expected a space (a negative number of microseconds), found \"-x\""},
         {"[892, , -892]", "value 2: expected a value before \",\""},
-        {"[892, -1200]", "value 2: expected a space of 1 or 2 RC5 half-bits (623 to 1155 or 1245 to 2311 us), found "
-                         "1200 us"},
+        {"[892, -1200]",
+         "value 2: expected a space of 1 or 2 RC5 half-bits (623 to 1155 or 1245 to 2311 us), found "
+         "1200 us"},
         {"[]", "value 1: expected a mark, found the end of the list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Code);
-        const std::string text = std::string("button:\n  - name: A\n    on_press:\n      - remote_transmitter.transmit_raw:\n"
-                                             "          code: ") +
+        const std::string text = std::string(
+                                     "button:\n  - name: A\n    on_press:\n      - remote_transmitter.transmit_raw:\n"
+                                     "          code: ") +
                                  c.Code + "\n  - name: B\n    on_press:\n      - remote_transmitter.transmit_raw:\n" +
                                  "          code: [" + Code0_12 + "]\n";
         const std::vector<TReadCode> codes = ReadCodes(EsphomeFormat, text, TReaderOptions{.Strict = true});
@@ -145,8 +149,9 @@ TEST(EsphomeButtons, AValueThatDoesNotReadIsTheErrorOfItsCode) {
         EXPECT_EQ(codes[0].Error, std::string("line 5: button 'A': ") + c.Error);
         EXPECT_EQ(codes[1].Error, std::nullopt);
     }
-    const std::vector<TReadCode> unnamed = ReadCodes(
-        EsphomeFormat, "button:\n  - on_press:\n      - remote_transmitter.transmit_raw:\n          code: [" + Code0_12 + "]\n");
+    const std::vector<TReadCode> unnamed =
+        ReadCodes(EsphomeFormat, "button:\n  - on_press:\n      - remote_transmitter.transmit_raw:\n          code: [" +
+                                     Code0_12 + "]\n");
     ASSERT_EQ(unnamed.size(), 1u);
     EXPECT_EQ(unnamed[0].Error, "line 4: expected a \"name:\" for the button of this code, found none");
 }
@@ -164,11 +169,13 @@ TEST(EsphomeButtons, ALineOutsideTheShapeEndsTheReading) {
         {"button:\n  - name: \"A\n", "line 2: expected the name as a YAML string on its line, found \"\"A\""},
         {"button:\n  - name: \"\\q\"\n", "line 2: expected the name as a YAML string on its line, found \"\"\\q\"\""},
         {"button:\n  - name: A\n\tplatform: template\n", "line 3: expected spaces to indent, found a tab"},
-        {"button:\nthis is not yaml\n", "line 2: expected a top-level key such as \"button:\", found \"this is not yaml\""},
+        {"button:\nthis is not yaml\n",
+         "line 2: expected a top-level key such as \"button:\", found \"this is not yaml\""},
         {button + "          code: 892\n", "line 5: expected a list of microseconds after \"code:\", found \"892\""},
         {button + "          code: [892] x\n", "line 5: expected nothing after the list's \"]\", found \"x\""},
-        {button + "          code: [892,\n  -892\n", "line 7: expected \"]\" to end the code list begun on line 5, "
-                                                     "found the end of the text"},
+        {button + "          code: [892,\n  -892\n",
+         "line 7: expected \"]\" to end the code list begun on line 5, "
+         "found the end of the text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -177,8 +184,10 @@ TEST(EsphomeButtons, ALineOutsideTheShapeEndsTheReading) {
 }
 
 TEST(EsphomeButtons, TheShapeIsTheButtonSection) {
-    for (const char* line : {"button:", "button:  # remotes", "button:\r"}) EXPECT_TRUE(EsphomeFormat.HasShape(line)) << line;
-    for (const char* line : {"  button:", "buttons:", "button: []", "# button:"}) EXPECT_FALSE(EsphomeFormat.HasShape(line)) << line;
+    for (const char* line : {"button:", "button:  # remotes", "button:\r"})
+        EXPECT_TRUE(EsphomeFormat.HasShape(line)) << line;
+    for (const char* line : {"  button:", "buttons:", "button: []", "# button:"})
+        EXPECT_FALSE(EsphomeFormat.HasShape(line)) << line;
 }
 
 }  // namespace
