@@ -131,6 +131,9 @@ std::optional<std::string> NameRefusal(std::string_view name) {
 
 // ---- Reading
 
+constexpr std::string_view ShapeStarts[] = {"// ", "const uint16_t ", "uint16_t ", "const unsigned int ",
+                                            "unsigned int "};
+
 bool IsIdentifier(std::string_view word) {
     return !word.empty() && !std::isdigit(static_cast<unsigned char>(word.front())) &&
            std::all_of(word.begin(), word.end(), IsIdentifierCharacter);
@@ -359,10 +362,12 @@ private:
 };
 
 // Our own text begins with the comment that names a code; a pasted array
-// may begin with its declaration.
+// may begin with its declaration, as IRremoteESP8266 ("uint16_t") and
+// older IRremote ("unsigned int") print them.
 bool HasShape(std::string_view line) {
     const std::string_view text = Trimmed(line);
-    return text.starts_with("// ") || text.starts_with("const uint16_t ") || text.starts_with("uint16_t ");
+    return std::any_of(std::begin(ShapeStarts), std::end(ShapeStarts),
+                       [&](std::string_view start) { return text.starts_with(start); });
 }
 
 }  // namespace

@@ -242,5 +242,13 @@ TEST(ArduinoArrays, ALineThatIsNoArrayEndsTheReading) {
                      "line 1: expected \";\" after the array's \"}\", found \" x\"");
 }
 
+TEST(ArduinoArrays, TheShapeIsACommentOrAnArrayOfTheLibraries) {
+    for (const char* line : {"// POWER: 0,12", "const uint16_t A[24] = {", "  uint16_t rawData[67] = {9024, 4512};",
+                             "unsigned int  rawData[67] = {", "const unsigned int A[] = {"})
+        EXPECT_TRUE(ArduinoFormat.HasShape(line)) << line;
+    for (const char* line : {"# POWER", "//POWER", "uint32_t address = 0x4;", "int A[] = {892};"})
+        EXPECT_FALSE(ArduinoFormat.HasShape(line)) << line;
+}
+
 }  // namespace
 }  // namespace tovelka::formats
