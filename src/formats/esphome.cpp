@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <unordered_map>
 
 namespace tovelka::formats {
 namespace {
@@ -31,7 +32,13 @@ class TEsphomeWriter : public TCodeWriter {
 public:
     void Begin(TTextSink& out) override { out.Write("button:\n"); }
 
-    void Check(std::string_view, const TRowSequence&) override {}
+    void Check(std::string_view name, const TRowSequence& rows) override {
+        const auto named = buttons_.find(EsphomeObjectId(name));
+        if (named == buttons_.end() || DurationCount(rows) == 0) return;  // a comment has no object id
+        throw EFormatRefused("the button of name '" + std::string(name) + "' would have the object id " + named->first +
+                             ", which the button of name '" + named->second +
+                             "' already has; ESPHome refuses two buttons of one object id");
+    }
 
     TWriteNotes Code(std::string_view name, const TRowSequence& rows, TTextSink& out) override {
         TPieceWriter piece(out);
@@ -51,8 +58,12 @@ public:
         });
         piece << "]\n";
         piece.Finish();
+        buttons_.emplace(EsphomeObjectId(name), std::string(name));
         return {};
     }
+
+private:
+    std::unordered_map<std::string, std::string> buttons_;  // object id: name
 };
 
 // YAML holds Unicode text only, and a control character would need an
@@ -431,6 +442,17 @@ bool HasShape(std::string_view line) {
 
 }  // namespace
 
+std::string EsphomeObjectId(std::string_view name) {
+    std::string id;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
+        const bool kept = byte < 0x80 && (std::isalnum(byte) || c == '-' || c == '_');
+        id += kept ? static_cast<char>(std::tolower(byte)) : '_';
+    }
+    return id;
+}
+
 const TFormat EsphomeFormat{
     .Name = "esphome",
     .Summary =
@@ -438,7 +460,7 @@ const TFormat EsphomeFormat{
         "transmit_raw",
     .Example = "button: / ... / name: \"CODE_1\" / ... / code: [892, -892, ...]",
     .LeadOut = TLeadOutLimit{MaxProntoDelay, "FFFF"},
-    .Names = {.Refusal = NameRefusal},
+    .Names = {.Refusal = NameRefusal, .Unique = true},
     .MakeWriter = WriterOf<TEsphomeWriter>,
     .HasShape = HasShape,
     .MakeReader = ReaderOf<TEsphomeReader>,

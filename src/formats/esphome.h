@@ -2,6 +2,9 @@
 
 #include "formats/format.h"
 
+#include <string>
+#include <string_view>
+
 namespace tovelka::formats {
 
 // A "button:" section for an ESPHome configuration: one template button per
@@ -18,7 +21,9 @@ namespace tovelka::formats {
 //             code: [892, -892, 1783, ..., -24993]
 //
 // Names are YAML double-quoted strings ('"' and '\' escaped), so any name
-// of well-formed UTF-8 is carried.
+// of well-formed UTF-8 is carried. ESPHome refuses two buttons of one
+// object id (EsphomeObjectId), so a later name with the object id of an
+// earlier one is refused.
 //
 // Read back is just this shape, a line at a time (a YAML library would want
 // the whole text): every transmit_raw "code:" of a button under the
@@ -30,5 +35,10 @@ namespace tovelka::formats {
 // not "key: value", "- item" or a comment ends the reading with an error
 // naming it; a list value that does not read is the error of its code.
 extern const TFormat EsphomeFormat;
+
+// The object id ESPHome derives from a button's name and keeps unique: the
+// name in lower case, every character but an ASCII letter, digit, "-" or
+// "_" made "_" (one per UTF-8 character).
+std::string EsphomeObjectId(std::string_view name);
 
 }  // namespace tovelka::formats

@@ -114,6 +114,7 @@ TEST(TovelkaGenBatch, NamesFollowTheRuleOfTheFormat) {
          "tovelka-gen: line 6: name ' padded' is not a code name (text without control characters and without "
          "blanks at either end)\n"},
         {"esphome", 2,
+         "tovelka-gen: line 4: name 'Power Off' is already used on line 1; an esphome file holds each name once\n"
          "tovelka-gen: line 6: name ' padded' is not a code name (text without control characters and without "
          "blanks at either end)\n"},
         // Every name becomes an identifier of its own ("", "say \"hi\"": _, say__hi_).

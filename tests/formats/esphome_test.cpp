@@ -2,6 +2,7 @@
 
 #include "codegen/rc5_timing.h"
 #include "format_io.h"
+#include "formats/written_text.h"
 #include "support/code_rows.h"
 #include "support/expect_throw_msg.h"
 
@@ -48,6 +49,30 @@ TEST(EsphomeButtons, ANameThatIsNoTextIsRefused) {
     EXPECT_EQ(EsphomeFormat.Names.Refusal("Power \"Off\" \\ h\xC3\xA9"), std::nullopt);
     EXPECT_EQ(EsphomeFormat.Names.Refusal(""), std::nullopt);
     EXPECT_EQ(EsphomeFormat.Names.Refusal("a\xC3"), "an ESPHome button name is printable text of well-formed UTF-8");
+}
+
+TEST(EsphomeButtons, NamesOfOneObjectIdAreRefused) {
+    const struct {
+        const char* Name;
+        const char* Id;
+    } ids[] = {{"POWER", "power"}, {"Vol +", "vol__"},    {"16:9", "16_9"},
+               {"a-b_C", "a-b_c"}, {"h\xC3\xA9t", "h_t"}, {"", ""}};
+    for (const auto& c : ids) EXPECT_EQ(EsphomeObjectId(c.Name), c.Id) << c.Name;
+
+    const std::unique_ptr<TCodeWriter> writer = EsphomeFormat.MakeWriter({});
+    TTextCollector text;
+    const std::vector<TCodeRow> rows = {Row(0, 1, 25)};
+    writer->Check("Power", TRowSpan(rows));
+    writer->Code("Power", TRowSpan(rows), text);
+    EXPECT_THROW_MSG(writer->Check("POWER", TRowSpan(rows)), EFormatRefused,
+                     "the button of name 'POWER' would have the object id power, which the button of name 'Power' "
+                     "already has; ESPHome refuses two buttons of one object id");
+    writer->Check("Power 2", TRowSpan(rows));
+    // A code without a frame is a comment, no button.
+    const std::vector<TCodeRow> none = {Row(0, 0, 6000)};
+    writer->Check("power", TRowSpan(none));
+    EXPECT_TRUE(writer->Code("A+", TRowSpan(none), text).NoFrame);
+    writer->Check("A-", TRowSpan(rows));
 }
 
 // A configuration as people write it: other sections, comments, keys in
