@@ -17,6 +17,12 @@
 namespace tovelka::cli {
 namespace {
 
+// "a lirc", "an arduino".
+std::string WithArticle(std::string_view word) {
+    const bool vowel = !word.empty() && std::string_view("aeiou").find(word.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(word);
+}
+
 // Why a batch line gives no code, or nothing when it can be written.
 std::optional<std::string> LineRefusal(const TBatchCode& code, const std::string& name,
                                        const formats::TFormat& format) {
@@ -54,8 +60,8 @@ int RunBatch(const GenOptions& options, const TInputLimits& limits, std::istream
             error = LineRefusal(code, name, format);
             if (!error && format.Names.Unique)
                 if (const auto named = nameLines.find(name); named != nameLines.end())
-                    error = "name '" + name + "' is already used on line " + std::to_string(named->second) +
-                            "; a " + std::string(format.Name) + " file holds each name once";
+                    error = "name '" + name + "' is already used on line " + std::to_string(named->second) + "; " +
+                            WithArticle(format.Name) + " file holds each name once";
             if (!error) {
                 status = WorseStatus(
                     status, WriteCode(*writer, format, name, TBatchRows(code.RowsText), where, sink, messages));

@@ -48,8 +48,9 @@ Options:
   --batch FILE              make one code per line of FILE ("-" for standard
                             input), in input order: "[NAME:] ROW ROW ...";
                             blank lines and lines starting with "#" are
-                            skipped. lirc and flipper make one file of all
-                            codes, named NAME or CODE_N. A NAME is any text
+                            skipped. lirc, flipper, esphome and arduino
+                            make one file of all codes, named NAME or
+                            CODE_N. A NAME is any text
                             without control characters and without blanks
                             at either end; one with ":" or a leading "\""
                             or "#" is written in double quotes, a quote
@@ -68,7 +69,8 @@ Options:
                             from --from, the CODE arguments or, without
                             either, standard input (Pronto of any
                             carrier, once or repeat part; internal; raw), a
-                            mode2 capture, a lircd.conf or a Flipper file
+                            mode2 capture, a lircd.conf, a Flipper file, an
+                            ESPHome button: section or Arduino arrays
                             (these print "NAME: ROW ..." per code, as
                             --batch reads it back). A mark or
                             space is one half-bit within 30% of 889 us, two

@@ -1,7 +1,9 @@
 #include "formats/format_table.h"
 
 #include "formats/broadlink.h"
+#include "formats/arduino.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper_ir.h"
 #include "formats/global_cache.h"
 #include "formats/lircd_conf.h"
@@ -14,9 +16,9 @@
 namespace tovelka::formats {
 namespace {
 
-const std::array<const TFormat*, 8> Table = {
-    &ProntoFormat,    &InternalFormat,  &RawTimingsFormat, &Mode2Format,
-    &LircdConfFormat, &FlipperIrFormat, &BroadlinkFormat,  &GlobalCacheFormat,
+const std::array<const TFormat*, 10> Table = {
+    &ProntoFormat,    &InternalFormat,  &RawTimingsFormat,  &Mode2Format,   &LircdConfFormat,
+    &FlipperIrFormat, &BroadlinkFormat, &GlobalCacheFormat, &EsphomeFormat, &ArduinoFormat,
 };
 
 }  // namespace

@@ -113,6 +113,15 @@ TEST(TovelkaGenBatch, NamesFollowTheRuleOfTheFormat) {
          "beginning with \"#\"\n"
          "tovelka-gen: line 6: name ' padded' is not a code name (text without control characters and without "
          "blanks at either end)\n"},
+        {"esphome", 2,
+         "tovelka-gen: line 4: name 'Power Off' is already used on line 1; an esphome file holds each name once\n"
+         "tovelka-gen: line 6: name ' padded' is not a code name (text without control characters and without "
+         "blanks at either end)\n"},
+        // Every name becomes an identifier of its own ("", "say \"hi\"": _, say__hi_).
+        {"arduino", 2,
+         "tovelka-gen: line 4: name 'Power Off' is already used on line 1; an arduino file holds each name once\n"
+         "tovelka-gen: line 6: name ' padded' is not a code name (text without control characters and without "
+         "blanks at either end)\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Format);

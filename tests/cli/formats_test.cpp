@@ -15,7 +15,7 @@ struct RoundTrip {
     const char* Name;
     std::vector<std::string> Rows;
     // What --decode prints for the layouts and the plain timing formats, one
-    // row per line; lirc and flipper print the same rows as "CODE_1: ...".
+    // row per line; the named formats print the same rows as "CODE_1: ...".
     std::string Rows_;
     bool Warns;  // a rejected row or a saturated lead-out: exit 4 both ways
 };
@@ -45,7 +45,7 @@ std::string Expected(const std::string& format, const RoundTrip& trip) {
     std::string rows = trip.Rows_;
     // The internal layout's lead-out saturates at 878 ms.
     if (format == "internal" && std::string(trip.Name) == "SaturatedLeadOut") rows = "0,1,878,0\n";
-    if (format == "lirc") return AsNamedCode(rows);
+    if (format == "lirc" || format == "esphome" || format == "arduino") return AsNamedCode(rows);
     if (format == "flipper") {
         // One frame is a parsed signal, which carries no toggle and no delay.
         if (rows.find('\n') + 1 == rows.size()) rows = rows.substr(0, rows.find(',', rows.find(',') + 1)) + ",0,0\n";

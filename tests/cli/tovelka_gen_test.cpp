@@ -141,7 +141,8 @@ const Case Options[] = {
      "",
      2,
      "",
-     Usage("unknown format 'json' (expected pronto, internal, raw, mode2, lirc, flipper, broadlink or gc)")},
+     Usage("unknown format 'json' (expected pronto, internal, raw, mode2, lirc, flipper, broadlink, gc, esphome or "
+           "arduino)")},
     {"FormatMissing", {"--format"}, "", 2, "", Usage("option --format needs a value")},
     {"FileMissing", {"0,0", "--binary"}, "", 2, "", Usage("option --binary needs a value")},
     {"EmptyFileName", {"--ascii=", "0,0"}, "", 2, "", Usage("option --ascii needs a file name")},
