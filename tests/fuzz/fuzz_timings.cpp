@@ -151,16 +151,18 @@ std::string RowsText(const std::vector<TDecodedRow>& rows) {
     return text;
 }
 
-// The rows read against those expected: code lines place their rows at
-// increasing tokens, the others exactly; a parsed signal has no place.
+// The rows read against those expected: code lines, and formats that count
+// their places in bytes rather than values (a Broadlink packet, whose long
+// durations take three bytes), place their rows at increasing places, the
+// others exactly; a parsed signal has no place.
 void CheckRowsRead(const TFormat& format, std::vector<TDecodedRow> rows, std::vector<TDecodedRow> expected,
-                   const std::string& text) {
+                   const std::string& text, std::string_view placeName = "value") {
     if (rows.size() == 1 && expected.size() == 1 && rows[0].Token == 0 && !rows[0].Rejected) {
         FUZZ_CHECK(!rows[0].Toggle && rows[0].Delay == 0 && !rows[0].Saturated, "a parsed signal read as \"%s\"",
                    RowsText(rows).c_str());
         expected[0] = TDecodedRow{false, false, expected[0].System, expected[0].Command, 0, false, 0};
     }
-    if (format.CodeLine) {
+    if (format.CodeLine || placeName == "byte") {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             FUZZ_CHECK(rows[i].Token > (i > 0 ? rows[i - 1].Token : 0), "rows \"%s\" out of place",
                        RowsText(rows).c_str());
@@ -214,15 +216,17 @@ void CheckLibraryReadsAs(const TFormat& format, const std::vector<TNamedRows>& c
                            read[i].Error->c_str(), text.c_str());
                 continue;
             }
-            CheckRowsRead(format, read[i].Rows, expected, text);
+            CheckRowsRead(format, read[i].Rows, expected, text, read[i].PlaceName);
         }
         return;
     }
     // One stream of frames.
     std::vector<TDecodedRow> rows;
+    std::string_view placeName = "value";
     for (const TReadCode& code : read) {
         FUZZ_CHECK(!code.Error, "%s\n%s", code.Error->c_str(), text.c_str());
         rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
+        placeName = code.PlaceName;
     }
     std::vector<TDecodedRow> expected;
     std::size_t place = 1;
@@ -230,7 +234,7 @@ void CheckLibraryReadsAs(const TFormat& format, const std::vector<TNamedRows>& c
         const std::vector<TDecodedRow> more = ExpectedRows(format, code->Rows, place);
         expected.insert(expected.end(), more.begin(), more.end());
     }
-    CheckRowsRead(format, rows, expected, text);
+    CheckRowsRead(format, rows, expected, text, placeName);
 }
 
 // Our own codes read the same strictly and not.

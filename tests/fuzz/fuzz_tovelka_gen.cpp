@@ -219,9 +219,10 @@ void CheckBatchLines(std::string_view input) {
         }
         const std::string name = code->Name.value_or("CODE_" + std::to_string(codes));
         if (const auto used = names.find(name); format.Names.Unique && used != names.end()) {
+            const bool vowel = std::string_view("aeiou").find(format.Name.front()) != std::string_view::npos;
             const std::string message = where + "name '" + name + "' is already used on line " +
-                                        std::to_string(used->second) + "; a " + std::string(format.Name) +
-                                        " file holds each name once";
+                                        std::to_string(used->second) + (vowel ? "; an " : "; a ") +
+                                        std::string(format.Name) + " file holds each name once";
             FUZZ_CHECK(whole.Err.find(message + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
                        message.c_str(), whole.Err.c_str());
             status = 2;
