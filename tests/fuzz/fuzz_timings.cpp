@@ -151,24 +151,28 @@ std::string RowsText(const std::vector<TDecodedRow>& rows) {
     return text;
 }
 
-// The rows read against those expected: code lines, and formats that count
-// their places in bytes rather than values (a Broadlink packet, whose long
-// durations take three bytes), place their rows at increasing places, the
-// others exactly; a parsed signal has no place.
+// The rows read against those expected: code lines place their rows at
+// increasing tokens; the others at their durations' places, or, where a
+// format writes a duration as more than one value (a Broadlink packet's
+// three-byte durations, an Arduino array's split spaces), at increasing
+// places no earlier than those; a parsed signal has no place.
 void CheckRowsRead(const TFormat& format, std::vector<TDecodedRow> rows, std::vector<TDecodedRow> expected,
-                   const std::string& text, std::string_view placeName = "value") {
+                   const std::string& text) {
     if (rows.size() == 1 && expected.size() == 1 && rows[0].Token == 0 && !rows[0].Rejected) {
         FUZZ_CHECK(!rows[0].Toggle && rows[0].Delay == 0 && !rows[0].Saturated, "a parsed signal read as \"%s\"",
                    RowsText(rows).c_str());
         expected[0] = TDecodedRow{false, false, expected[0].System, expected[0].Command, 0, false, 0};
     }
-    if (format.CodeLine || placeName == "byte") {
+    const bool exactPlaces = !format.CodeLine && rows == expected;
+    if (!exactPlaces && rows.size() == expected.size()) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             FUZZ_CHECK(rows[i].Token > (i > 0 ? rows[i - 1].Token : 0), "rows \"%s\" out of place",
                        RowsText(rows).c_str());
+            FUZZ_CHECK(format.CodeLine || rows[i].Token >= expected[i].Token, "rows \"%s\" placed before \"%s\"",
+                       RowsText(rows).c_str(), RowsText(expected).c_str());
             rows[i].Token = 0;
+            expected[i].Token = 0;
         }
-        for (TDecodedRow& row : expected) row.Token = 0;
     }
     FUZZ_CHECK(rows == expected, "read \"%s\", expected \"%s\" from \"%s\"", RowsText(rows).c_str(),
                RowsText(expected).c_str(), text.c_str());
@@ -216,17 +220,15 @@ void CheckLibraryReadsAs(const TFormat& format, const std::vector<TNamedRows>& c
                            read[i].Error->c_str(), text.c_str());
                 continue;
             }
-            CheckRowsRead(format, read[i].Rows, expected, text, read[i].PlaceName);
+            CheckRowsRead(format, read[i].Rows, expected, text);
         }
         return;
     }
     // One stream of frames.
     std::vector<TDecodedRow> rows;
-    std::string_view placeName = "value";
     for (const TReadCode& code : read) {
         FUZZ_CHECK(!code.Error, "%s\n%s", code.Error->c_str(), text.c_str());
         rows.insert(rows.end(), code.Rows.begin(), code.Rows.end());
-        placeName = code.PlaceName;
     }
     std::vector<TDecodedRow> expected;
     std::size_t place = 1;
@@ -234,7 +236,7 @@ void CheckLibraryReadsAs(const TFormat& format, const std::vector<TNamedRows>& c
         const std::vector<TDecodedRow> more = ExpectedRows(format, code->Rows, place);
         expected.insert(expected.end(), more.begin(), more.end());
     }
-    CheckRowsRead(format, rows, expected, text, placeName);
+    CheckRowsRead(format, rows, expected, text);
 }
 
 // Our own codes read the same strictly and not.

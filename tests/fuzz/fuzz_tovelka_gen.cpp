@@ -186,6 +186,7 @@ void CheckBatchLines(std::string_view input) {
     int status = 0;
     std::size_t codes = 0;
     std::map<std::string, std::size_t> names;  // of the codes made, with their lines
+    bool linesNameAlike = true;
     const std::vector<std::string> lines = tovelka::SplitIntoLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "tovelka-gen: line " + std::to_string(i + 1) + ": ";
@@ -229,6 +230,9 @@ void CheckBatchLines(std::string_view input) {
             continue;
         }
         names.emplace(name, i + 1);
+        // A line alone is code 1: where its format writes the name CODE_N,
+        // the batch's text is not its lines' texts joined.
+        if (!code->Name && codes != 1 && alone.Out.find("CODE_1") != std::string::npos) linesNameAlike = false;
         const tovelka::cli::TBatchRows rows(code->RowsText);
         writer->Check(name, rows);
         writer->Code(name, rows, written);
@@ -239,7 +243,7 @@ void CheckBatchLines(std::string_view input) {
     if (status != 1) writer->End(written);
     FUZZ_CHECK(whole.Out == written.Text(), "the batch printed \"%s\", the writer \"%s\"", whole.Out.c_str(),
                written.Text().c_str());
-    if (noCode.empty())
+    if (noCode.empty() && linesNameAlike)
         FUZZ_CHECK(whole.Out == out, "the batch printed \"%s\", its lines \"%s\"", whole.Out.c_str(), out.c_str());
     FUZZ_CHECK(whole.Status == status, "exit status %d, its lines %d", whole.Status, status);
 }
