@@ -3,6 +3,7 @@
 #include "formats/capture_reading.h"
 #include "formats/text_scanner.h"
 #include "formats/written_text.h"
+#include "text/printable_text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -122,6 +123,9 @@ private:
 };
 
 std::optional<std::string> NameRefusal(std::string_view name) {
+    // The name stands in a "//" comment, which a line end or another control
+    // character would break.
+    if (!IsPrintableText(name)) return std::string("an Arduino array name is printable text, as its comment keeps it");
     const std::string identifier = ArduinoIdentifier(name);
     if (std::find(std::begin(ReservedWords), std::end(ReservedWords), identifier) == std::end(ReservedWords))
         return std::nullopt;

@@ -116,6 +116,10 @@ TEST(ArduinoArrays, ANameThatBecomesAKeywordIsRefused) {
         EXPECT_EQ(ArduinoFormat.Names.Refusal(name), rule);
     for (const char* name : {"int8", "Main", "in t", "_int", ""})
         EXPECT_EQ(ArduinoFormat.Names.Refusal(name), std::nullopt);
+    // The comment above the array keeps the name on one line.
+    for (const char* name : {"A\nB", "A\rB", "bell\x07", "\xFF"})
+        EXPECT_EQ(ArduinoFormat.Names.Refusal(name), "an Arduino array name is printable text, as its comment keeps it")
+            << name;
 }
 
 TEST(ArduinoArrays, TwoNamesOfOneIdentifierWouldNotCompile) {

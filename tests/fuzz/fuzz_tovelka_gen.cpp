@@ -229,12 +229,23 @@ void CheckBatchLines(std::string_view input) {
             status = 2;
             continue;
         }
+        const tovelka::cli::TBatchRows rows(code->RowsText);
+        try {
+            writer->Check(name, rows);
+        } catch (const tovelka::formats::EFormatRefused& e) {
+            // A refusal that depends on the codes before (an Arduino array
+            // name that an earlier name already makes): the line gives
+            // nothing in the batch, though it does alone.
+            FUZZ_CHECK(whole.Err.find(where + e.Message() + '\n') != std::string::npos, "no message \"%s\" in \"%s\"",
+                       e.Message().c_str(), whole.Err.c_str());
+            status = 2;
+            linesNameAlike = false;
+            continue;
+        }
         names.emplace(name, i + 1);
         // A line alone is code 1: where its format writes the name CODE_N,
         // the batch's text is not its lines' texts joined.
         if (!code->Name && codes != 1 && alone.Out.find("CODE_1") != std::string::npos) linesNameAlike = false;
-        const tovelka::cli::TBatchRows rows(code->RowsText);
-        writer->Check(name, rows);
         writer->Code(name, rows, written);
         out += alone.Out;
         status = Worse(status, alone.Status);
