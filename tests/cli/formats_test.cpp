@@ -91,10 +91,11 @@ TEST(TovelkaGenFormats, EveryReadersOutputReadsBackWithBatch) {
         const ToolRun again = RunTovelkaGenInProcess({"--format", name, "--batch", "-"}, decoded.Out);
         ASSERT_EQ(again.ExitStatus, 0) << again.Err;
         EXPECT_EQ(RunTovelkaGenInProcess({"--decode", "--from", "-"}, again.Out).Out, decoded.Out);
-        if (decoded.Out.find(':') != std::string::npos)
+        if (decoded.Out.find(':') != std::string::npos) {
             EXPECT_TRUE(decoded.Out.starts_with("POWER: ") && decoded.Out.find("\n\"16:9\": ") != std::string::npos &&
                         decoded.Out.find("\nvol+: ") != std::string::npos)
                 << decoded.Out;
+        }
     }
 }
 

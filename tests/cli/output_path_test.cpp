@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace tovelka::test {
 namespace {
@@ -39,15 +38,9 @@ int RunWithStandardOutput(const std::vector<std::string>& args, int stdoutFd, st
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argvStrings{TOVELKA_GEN_PATH};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = SpawnTovelkaGen(args, actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     *err = ReadFileBytes(errPath);

@@ -14,6 +14,17 @@ extern char** environ;
 
 namespace tovelka::test {
 
+pid_t SpawnTovelkaGen(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> argvStrings{TOVELKA_GEN_PATH};
+    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
 ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::string& input) {
     // Files instead of pipes: no deadlock however much the tool prints.
     const TTempFolder folder;
@@ -26,16 +37,9 @@ ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::st
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    std::vector<std::string> argvStrings{TOVELKA_GEN_PATH};
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const pid_t pid = SpawnTovelkaGen(args, actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start tovelka-gen");
+    if (pid < 0) throw std::runtime_error("cannot start tovelka-gen");
 
     int status = 0;
     waitpid(pid, &status, 0);

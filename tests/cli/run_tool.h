@@ -5,6 +5,9 @@
 
 #include "cli/tovelka_gen.h"
 
+#include <spawn.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +23,10 @@ struct ToolRun {
 // std::runtime_error when the executable cannot be started; a run ended by
 // a signal has the exit status -1.
 ToolRun RunTovelkaGenProcess(const std::vector<std::string>& args, const std::string& input = {});
+
+// Starts the real executable with args, its standard streams as actions
+// say; returns its process id, or -1 when it could not start.
+pid_t SpawnTovelkaGen(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions);
 
 // The same through RunTovelkaGen, with limits of the test's choosing.
 ToolRun RunTovelkaGenInProcess(const std::vector<std::string>& args, const std::string& input = {},
