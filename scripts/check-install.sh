@@ -86,7 +86,10 @@ if [ "$(id -u)" -eq 0 ] && [ -d "$configured_bin" ] && unshare --mount true 2>/d
   echo "check-install: the installed tovelka, run as root, keeps its settings under XDG_CONFIG_HOME"
 fi
 
-# The completion as bash runs it, with and without bash-completion loaded.
+# The completion as bash runs it, with and without bash-completion loaded;
+# it offers the formats the installed tovelka-gen names when refusing one.
+formats=$({ "$prefix/bin/tovelka-gen" --format none 2>&1 || true; } | sed -n "s/.*(expected \(.*\))\$/\1/p" | sed 's/, / /g; s/ or / /')
+[ -n "$formats" ] || fail "tovelka-gen --format none named no formats"
 completion=$share/bash-completion/completions/tovelka-gen
 for loader in /usr/share/bash-completion/bash_completion /dev/null; do
   out=$(bash --norc -c 'source "$1"; source "$2"
@@ -97,7 +100,7 @@ for loader in /usr/share/bash-completion/bash_completion /dev/null; do
     COMP_WORDS=(tovelka-gen --batch "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"
     COMP_WORDS=(tovelka-gen -o "LIC"); COMP_CWORD=2; _tovelka_gen; echo "${COMPREPLY[*]}"' \
     _ "$loader" "$completion" "$share/doc/tovelka") || fail "bash completion with $loader"
-  [ "$out" = $'pronto internal raw mode2 lirc flipper broadlink gc\n--version\n--repeat\nLICENSE\nLICENSE\nLICENSE' ] ||
+  [ "$out" = "$formats"$'\n--version\n--repeat\nLICENSE\nLICENSE\nLICENSE' ] ||
     fail "bash completion with $loader completed: $out"
 done
 
