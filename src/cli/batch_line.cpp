@@ -3,20 +3,14 @@
 #include "cli/command_line.h"
 #include "cli/row_argument.h"
 #include "codegen/code_line.h"
+#include "formats/text_scanner.h"
 #include "text/printable_text.h"
 
 namespace tovelka::cli {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using formats::NextWord;
+using formats::Trimmed;
 
 constexpr char Quote = '"';
 
@@ -75,16 +69,10 @@ TBatchCode ParseBatchLine(std::string_view line) {
 }
 
 void TBatchRows::ForEach(const std::function<void(const TCodeRow&)>& visit) const {
-    const std::string_view line = text_;
-    for (std::size_t start = 0; start < line.size();) {
-        while (start < line.size() && IsBlank(line[start])) ++start;
-        std::size_t end = start;
-        while (end < line.size() && !IsBlank(line[end])) ++end;
-        if (end > start) {
-            const TRowTexts texts = ParseRowArgument(std::string(line.substr(start, end - start)));
-            visit(ConvertRows({&texts, 1}).front());
-        }
-        start = end;
+    std::string_view rest = text_;
+    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+        const TRowTexts texts = ParseRowArgument(std::string(word));
+        visit(ConvertRows({&texts, 1}).front());
     }
 }
 
