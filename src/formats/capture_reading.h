@@ -27,8 +27,4 @@ private:
     TCaptureScanner scanner_;
 };
 
-// A whole capture of durations read into the code.
-void ReadCapture(std::span<const TPlacedDuration> durations, std::string_view placeName, std::string_view endName,
-                 const TReaderOptions& options, TReadCode& code);
-
 }  // namespace tovelka::formats
